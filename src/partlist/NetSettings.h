@@ -1,0 +1,66 @@
+#pragma once
+
+// The project's net-settings file (".NST"): fifteen items in a fixed order,
+// little-endian, stored through a text-mode translation (every byte 0x0A of the
+// content is written as 0x0D 0x0A; on reading each pair 0x0D 0x0A is one byte
+// 0x0A; every other byte, 0x0D and 0x1A included, is data).
+//
+// TNetSettings holds the fifteen items; the main window maps its own fields
+// onto it when it saves or opens a project.
+
+#include "partlist/Records.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+
+// Message texts (the caption of both boxes is NetSettingsCaption).
+inline const QString NetSettingsCaption = QStringLiteral("error");
+inline const QString NetSettingsWriteError = QStringLiteral("Error opening the Net-Settings file");
+inline const QString NetSettingsReadError = QStringLiteral("Error reading the Net-Settings file");
+
+struct TNetSettings
+{
+    TNetSettings();
+
+    std::uint8_t RfType = 2;                                // 1
+    TMyList ProductLines{std::make_unique<TLDP>()};         // 2
+    TMyList BaseStations{std::make_unique<TBaseStation>()}; // 3
+    double GridStep = 0.0;                                  // 4
+    double DefaultMinRay = 0.0;                             // 5
+    double DefaultMaxRay = 0.0;                             // 6
+    std::uint8_t MeasureUnit = 0;                           // 7
+    std::uint32_t PerfDevices = 0;                          // 8
+    std::int32_t PerfTransactions = 0;                      // 9
+    std::uint8_t PerfPacketLength = 0;                      // 10
+    std::uint8_t PerfCommunicationMode = 0;                 // 11
+    std::uint32_t PerfBaseStations = 0;                     // 12
+    PartListOptions Options;                                // 13
+    TMyList Devices{std::make_unique<TDevice>()};           // 14
+    std::uint32_t TransparentBackground = 0;                // 15
+};
+
+// Text-mode translation of a whole file's bytes.
+QByteArray ToTextMode(const QByteArray& content);
+QByteArray FromTextMode(const QByteArray& stored);
+
+// The stored bytes of the fifteen items (translation applied).
+QByteArray NetSettingsToBytes(const TNetSettings& settings);
+
+// Reads the items in order from stored bytes into `settings`, appending the
+// records to its lists. A list whose record cannot be read completely ends
+// there; once the bytes run out, the remaining items keep their values.
+// Returns true when all fifteen items were read.
+bool NetSettingsFromBytes(const QByteArray& stored, TNetSettings& settings);
+
+// Writes the file through a temporary file and a rename. On failure returns
+// false with NetSettingsWriteError in `error`; the old file stays as it was.
+bool WriteNetSettingsFile(const QString& path, const TNetSettings& settings,
+                          QString* error = nullptr);
+
+// False (with NetSettingsReadError) only when the file cannot be opened or
+// read; a truncated file gives what could be read, as NetSettingsFromBytes.
+// `complete` tells whether all fifteen items were present.
+bool ReadNetSettingsFile(const QString& path, TNetSettings& settings, QString* error = nullptr,
+                         bool* complete = nullptr);
