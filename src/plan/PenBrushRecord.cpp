@@ -1,0 +1,142 @@
+#include "plan/PenBrushRecord.h"
+
+#include <QGuiApplication>
+#include <QPalette>
+
+#include <array>
+#include <utility>
+
+namespace {
+
+constexpr std::array<Qt::PenStyle, 7> PenStyles = {
+    Qt::SolidLine,      // 0 solid
+    Qt::DashLine,       // 1 dash
+    Qt::DotLine,        // 2 dot
+    Qt::DashDotLine,    // 3 dash-dot
+    Qt::DashDotDotLine, // 4 dash-dot-dot
+    Qt::NoPen,          // 5 clear
+    Qt::SolidLine,      // 6 inside-frame
+};
+
+constexpr std::array<Qt::BrushStyle, 8> BrushStyles = {
+    Qt::SolidPattern,     // 0 solid
+    Qt::NoBrush,          // 1 clear
+    Qt::HorPattern,       // 2 horizontal
+    Qt::VerPattern,       // 3 vertical
+    Qt::FDiagPattern,     // 4 forward diagonal
+    Qt::BDiagPattern,     // 5 backward diagonal
+    Qt::CrossPattern,     // 6 cross
+    Qt::DiagCrossPattern, // 7 diagonal cross
+};
+
+// System colours by their index (the low byte), resolved against the
+// application palette the way the desktop shows them.
+QColor systemColor(std::uint8_t index)
+{
+    // Without a GUI application (tools, tests) a neutral light palette stands in.
+    const bool gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+    const QPalette palette = gui ? QGuiApplication::palette() : QPalette(QColor(240, 240, 240));
+    switch (index) {
+    case 1: // desktop
+    case 5: // window
+        return palette.color(QPalette::Base);
+    case 6:  // window frame
+    case 8:  // window text
+    case 18: // button text
+        return palette.color(QPalette::Text);
+    case 4:  // menu
+    case 15: // button face
+        return palette.color(QPalette::Button);
+    case 7: // menu text
+        return palette.color(QPalette::WindowText);
+    case 13: // highlight
+        return palette.color(QPalette::Highlight);
+    case 14: // highlighted text
+        return palette.color(QPalette::HighlightedText);
+    case 16: // button shadow
+        return palette.color(QPalette::Dark);
+    case 17: // grey text
+        return palette.color(QPalette::PlaceholderText);
+    case 20: // button highlight
+        return palette.color(QPalette::Light);
+    case 23: // tooltip text
+        return palette.color(QPalette::ToolTipText);
+    case 24: // tooltip background
+        return palette.color(QPalette::ToolTipBase);
+    default:
+        return palette.color(QPalette::Window);
+    }
+}
+
+} // namespace
+
+QColor ColorFromTColor(TColor color)
+{
+    if ((color & 0xFF000000u) != 0)
+        return systemColor(static_cast<std::uint8_t>(color & 0xFFu));
+    return QColor(static_cast<int>(color & 0xFFu), static_cast<int>((color >> 8) & 0xFFu),
+                  static_cast<int>((color >> 16) & 0xFFu));
+}
+
+TColor TColorFromColor(const QColor& color)
+{
+    const QColor rgb = color.toRgb();
+    return static_cast<TColor>(rgb.red()) | (static_cast<TColor>(rgb.green()) << 8) |
+           (static_cast<TColor>(rgb.blue()) << 16);
+}
+
+Qt::PenStyle PenStyleFromOrdinal(std::uint8_t ordinal)
+{
+    return ordinal < PenStyles.size() ? PenStyles[ordinal] : Qt::SolidLine;
+}
+
+std::uint8_t PenStyleToOrdinal(Qt::PenStyle style)
+{
+    for (std::size_t i = 0; i < PenStyles.size(); ++i) {
+        if (PenStyles[i] == style)
+            return static_cast<std::uint8_t>(i);
+    }
+    return 0; // custom dashes have no stored form: solid
+}
+
+Qt::BrushStyle BrushStyleFromOrdinal(std::uint8_t ordinal)
+{
+    return ordinal < BrushStyles.size() ? BrushStyles[ordinal] : Qt::SolidPattern;
+}
+
+std::uint8_t BrushStyleToOrdinal(Qt::BrushStyle style)
+{
+    for (std::size_t i = 0; i < BrushStyles.size(); ++i) {
+        if (BrushStyles[i] == style)
+            return static_cast<std::uint8_t>(i);
+    }
+    return 0; // gradients, textures and dense patterns have no stored form: solid
+}
+
+void WritePenRecord(BinaryWriter& writer, const QPen& pen)
+{
+    writer.writeUInt32(TColorFromColor(pen.color()));
+    writer.writeUInt8(PenStyleToOrdinal(pen.style()));
+}
+
+void ReadPenRecord(BinaryReader& reader, QPen& pen)
+{
+    const TColor color = reader.readUInt32();
+    const std::uint8_t style = reader.readUInt8();
+    pen.setColor(ColorFromTColor(color));
+    pen.setStyle(PenStyleFromOrdinal(style));
+}
+
+void WriteBrushRecord(BinaryWriter& writer, const QBrush& brush)
+{
+    writer.writeUInt32(TColorFromColor(brush.color()));
+    writer.writeUInt8(BrushStyleToOrdinal(brush.style()));
+}
+
+void ReadBrushRecord(BinaryReader& reader, QBrush& brush)
+{
+    const TColor color = reader.readUInt32();
+    const std::uint8_t style = reader.readUInt8();
+    brush.setColor(ColorFromTColor(color));
+    brush.setStyle(BrushStyleFromOrdinal(style));
+}
