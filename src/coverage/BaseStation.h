@@ -1,0 +1,207 @@
+#pragma once
+
+// TMyBaseStation: one radio base station on the plan.
+//
+// A station is a plain object: the plan editor hosts it, draws its icon and
+// hit-tests the icon rectangle, and forwards the mouse to its handlers. The
+// station owns its two coverage regions (inner and outer ray), each the ellipse
+// around its point cut to the editor's valid region. The base-station list
+// owns the stations; the editor owns the preview station (ID -1).
+//
+// Coordinates. Left/Top is the icon position in client pixels of the editor;
+// FCentreX/FCentreY is the same point in plan pixels (client + scroll position
+// at the moment the position was set). The point is both the coverage centre
+// and the icon's top-left corner. Rays are unzoomed plan pixels; the class-wide
+// station zoom scales them when circles are drawn or regions built.
+
+#include "plan/BinaryStream.h"
+#include "plan/PixelRegion.h"
+
+#include <QBrush>
+#include <QImage>
+#include <QList>
+#include <QPen>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+
+class QPainter;
+
+// What a station needs of the editor that hosts it: the scroll position that
+// turns the icon's client position into plan pixels. A station without a
+// parent behaves as if the view were not scrolled.
+class TStationParent
+{
+public:
+    virtual ~TStationParent() = default;
+    virtual int hpos() const = 0;
+    virtual int vpos() const = 0;
+};
+
+// The icons offered to the stations (the main window's image list).
+using TImageList = QList<QImage>;
+
+// Extent of a coverage ellipse in plan pixels: the box [Left, Right) x
+// [Top, Bottom) bounding the ellipse.
+struct TStationExtent
+{
+    int Left = 0;
+    int Top = 0;
+    int Right = 0;
+    int Bottom = 0;
+    friend bool operator==(const TStationExtent&, const TStationExtent&) = default;
+};
+
+class TMyBaseStation
+{
+public:
+    static constexpr int RecordSize = 75;
+
+    // X, Y in client pixels of the parent; the regions stay empty until the
+    // editor hands in the valid regions and calls ComputeIntersecRegion.
+    TMyBaseStation(int id, int x, int y, int rayA, int rayB, const TStationParent* parent);
+    TMyBaseStation(const TMyBaseStation&) = delete;
+    TMyBaseStation& operator=(const TMyBaseStation&) = delete;
+
+    // Pens and brushes: copies of the editor's, set by the editor
+    // (InitBaseStationPensAndBrushes) or read from the station's record.
+    QPen BSPen;                 // outline of both circles on a canvas
+    QPen AreaPen;               // pen of the covered-area fills
+    QBrush AreaMinBrush;        // inner covered area
+    QBrush AreaMaxBrush;        // outer covered area
+    QBrush AreaMaxBrushOverlap; // area of two or more outer circles
+    QBrush BSMinBrush;          // inner circle
+    QBrush BSMaxBrush;          // outer circle
+
+    int ID = 0;
+    // Shown by the host; the preview station is hidden outside the add mode.
+    bool Visible = true;
+
+    int Left() const { return FLeft; }
+    int Top() const { return FTop; }
+    int CentreX() const { return FCentreX; }
+    int CentreY() const { return FCentreY; }
+    int RayA() const { return FRayA; }
+    int RayB() const { return FRayB; }
+    int InnerRay() const { return FInnerRay; }
+    int OuterRay() const { return FOuterRay; }
+    int DeformLeft() const { return FDeformLeft; }
+    int DeformTop() const { return FDeformTop; }
+    int DeformRight() const { return FDeformRight; }
+    int DeformBottom() const { return FDeformBottom; }
+
+    const TStationParent* Parent() const { return FParent; }
+    void SetParent(const TStationParent* parent) { FParent = parent; }
+
+    // Icon position X, Y in client pixels; marks the regions for recomputation.
+    void MoveTo(int x, int y);
+    // Stores the rays as given; the regions are not recomputed here.
+    void ChangeRay(int a, int b);
+    // All four in 1..100, or nothing changes and the result is false.
+    bool SetDeformationFactors(int left, int top, int right, int bottom);
+
+    // The editor's valid regions, observed (never changed or released here).
+    void SetValidRegions(const PixelRegion* validRegion, const PixelRegion* validCentreRegion);
+    const PixelRegion* ValidRegion() const { return FValidRegion; }
+    const PixelRegion* ValidCentreRegion() const { return FValidCentreRegion; }
+
+    // Rebuilds FInnerRegion and FOuterRegion from the valid regions.
+    void ComputeIntersecRegion();
+    const PixelRegion& InnerRegion() const { return FInnerRegion; }
+    const PixelRegion& OuterRegion() const { return FOuterRegion; }
+    bool NeedsCompute() const { return FNeedsCompute; }
+    void SetNeedsCompute(bool value) { FNeedsCompute = value; }
+    // Grows whenever the coverage regions are rebuilt; lets the list tell
+    // whether its combined regions are still those of its stations.
+    std::uint64_t RegionRevision() const { return FRegionRevision; }
+
+    // The box of the ellipse of ray r at the current station zoom.
+    TStationExtent Extent(int ray) const;
+
+    // region <- region | FInnerRegion
+    void DrawInternalIntersecRegion(PixelRegion& region) const;
+    // Adds the outer region to the running union; what it shares with the
+    // union so far goes to the overlap, the rest to the difference.
+    void DrawExternalIntersecRegion(PixelRegion& overlap, PixelRegion& difference,
+                                    PixelRegion& unionRegion) const;
+
+    // Canvas forms, plan pixels: circle pen and circle brush, and a 100-pixel
+    // square instead of an ellipse too large for the canvas.
+    void DrawMinCircle(QPainter& canvas) const;
+    void DrawMaxCircle(QPainter& canvas) const;
+    // Device-context forms, client pixels: the painter's current pen, the
+    // circle brush for this call only.
+    void DrawMinCircle(QPainter& context, int hpos, int vpos) const;
+    void DrawMaxCircle(QPainter& context, int hpos, int vpos) const;
+
+    // Icon: the image at ImageIndex of the image list, or the 16 x 16 blue
+    // disc; white is transparent.
+    void SetImageList(const TImageList* images) { FImages = images; }
+    const TImageList* ImageList() const { return FImages; }
+    void SetImageIndex(int index) { FImageIndex = index; }
+    int ImageIndex() const { return FImageIndex; }
+    void SetImage();
+    const QImage& Image() const { return FImage; }
+    // The icon rectangle in client pixels (what receives the mouse).
+    QRect IconRect() const { return QRect(FLeft, FTop, FImage.width(), FImage.height()); }
+
+    // The 75-byte record; the reader throws StreamError on a short record.
+    void SaveToFile(BinaryWriter& writer) const;
+    void ReadFromFile(BinaryReader& reader);
+
+    // Class-wide: the view zoom mirrored from the editor, and the activity log.
+    static void SetZoom(double zoom);
+    static double Zoom() { return FZoom; }
+    static void SetLogActivate(bool active, const QString& fileName);
+    static bool LogActive() { return FLogActive; }
+    static QString LogFileName() { return FLogFileName; }
+    // Writes one line to the activity log when it is active. The sink is
+    // replaceable (the editor's debug log takes it over); by default each
+    // line is appended to the log file; an empty sink restores that.
+    using TLogSink = std::function<void(const QString& line, const QString& fileName)>;
+    static void SetLogSink(TLogSink sink);
+    static void Log(const QString& line);
+
+private:
+    int hpos() const { return FParent ? FParent->hpos() : 0; }
+    int vpos() const { return FParent ? FParent->vpos() : 0; }
+    void ComputeRegion(int ray, PixelRegion& region) const;
+    void DrawCircleOnCanvas(QPainter& canvas, int ray, const QBrush& brush) const;
+    void DrawCircleOnContext(QPainter& context, int ray, const QBrush& brush, int hpos,
+                             int vpos) const;
+
+    const TStationParent* FParent = nullptr;
+    int FLeft = 0;
+    int FTop = 0;
+    int FCentreX = 0;
+    int FCentreY = 0;
+    int FOuterRay = 0;
+    int FInnerRay = 0;
+    int FDeformLeft = 100;
+    int FDeformTop = 100;
+    int FDeformRight = 100;
+    int FDeformBottom = 100;
+    int FRayA = 0;
+    int FRayB = 0;
+    const PixelRegion* FValidRegion = nullptr;
+    const PixelRegion* FValidCentreRegion = nullptr;
+    PixelRegion FInnerRegion;
+    PixelRegion FOuterRegion;
+    const TImageList* FImages = nullptr;
+    int FImageIndex = 0;
+    QImage FImage;
+    bool FNeedsCompute = false;
+    std::uint64_t FRegionRevision = 0;
+
+    static double FZoom;
+    static bool FLogActive;
+    static QString FLogFileName;
+    static TLogSink FLogSink;
+};
+
+// The coverage ellipse inscribed in the box, restricted to the rows
+// [clipTop, clipBottom): the same pixels as PixelRegion::fromEllipse on those
+// rows, without walking the rows outside (a ray read from a file can make the
+// box far taller than the plan).
+PixelRegion EllipseRowsWithin(const TStationExtent& box, int clipTop, int clipBottom);

@@ -1,0 +1,379 @@
+#include "coverage/BaseStationList.h"
+
+#include "plan/Rounding.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <exception>
+#include <limits>
+
+namespace {
+
+// The bounding box as the log shows it: left, top, right, bottom with the
+// right and bottom edges excluded; an empty region gives (0, 0, 0, 0).
+QString BoxText(const PixelRegion& region)
+{
+    const QRect box = region.boundingRect();
+    const int left = box.isNull() ? 0 : box.left();
+    const int top = box.isNull() ? 0 : box.top();
+    const int right = box.isNull() ? 0 : box.right() + 1;
+    const int bottom = box.isNull() ? 0 : box.bottom() + 1;
+    return QStringLiteral(" RECT (") + QString::number(left) + QStringLiteral(", ") +
+           QString::number(top) + QStringLiteral(", ") + QString::number(right) +
+           QStringLiteral(", ") + QString::number(bottom) + QStringLiteral(" )");
+}
+
+// Restores the painter's state however the painting ends.
+class PainterStateGuard
+{
+public:
+    explicit PainterStateGuard(QPainter& painter) : FPainter(painter) { FPainter.save(); }
+    ~PainterStateGuard() { FPainter.restore(); }
+    PainterStateGuard(const PainterStateGuard&) = delete;
+    PainterStateGuard& operator=(const PainterStateGuard&) = delete;
+
+private:
+    QPainter& FPainter;
+};
+
+} // namespace
+
+void TMyBaseStationList::TCombined::Clear()
+{
+    Union.clear();
+    Overlap.clear();
+    Diff.clear();
+    Internal.clear();
+}
+
+void TMyBaseStationList::TCombined::AddOuter(const TMyBaseStation& station)
+{
+    station.DrawExternalIntersecRegion(Overlap, Diff, Union);
+}
+
+void TMyBaseStationList::TCombined::AddInner(const TMyBaseStation& station)
+{
+    station.DrawInternalIntersecRegion(Internal);
+}
+
+TMyBaseStationList::TMyBaseStationList(const TStationParent* owner) : FOwner(owner) {}
+
+TMyBaseStationList::~TMyBaseStationList()
+{
+    ClearItems();
+}
+
+TMyBaseStation* TMyBaseStationList::add(int x, int y, int rayA, int rayB,
+                                        const TStationParent* parent)
+{
+    ++FLastID;
+    TMyBaseStation::Log(QStringLiteral("Create BS : ") + QString::number(FLastID));
+    auto station = std::make_unique<TMyBaseStation>(FLastID, x, y, rayA, rayB, parent);
+    TMyBaseStation::Log(QStringLiteral("Add BS to list ..."));
+    FStations.push_back(std::move(station));
+    return FStations.back().get();
+}
+
+void TMyBaseStationList::ClearItems()
+{
+    FStations.clear();
+}
+
+int TMyBaseStationList::IndexOf(int id) const
+{
+    for (std::size_t i = 0; i < FStations.size(); ++i)
+        if (FStations[i]->ID == id)
+            return static_cast<int>(i);
+    return -1;
+}
+
+void TMyBaseStationList::Delete(int id)
+{
+    const int index = IndexOf(id);
+    if (index >= 0)
+        FStations.erase(FStations.begin() + index);
+}
+
+TMyBaseStation* TMyBaseStationList::GetItemAt(int index) const
+{
+    if (index < 0 || index >= GetItemsCount())
+        return nullptr;
+    return FStations[static_cast<std::size_t>(index)].get();
+}
+
+void TMyBaseStationList::InvalidateAllIntersecRegions()
+{
+    for (const auto& station : FStations) {
+        station->SetNeedsCompute(true);
+        station->ComputeIntersecRegion();
+    }
+}
+
+void TMyBaseStationList::SetIncremental(bool incremental)
+{
+    FIncremental = incremental;
+}
+
+void TMyBaseStationList::ComputeAllCoveredAreas(bool includePreview)
+{
+    TMyBaseStation::Log(QStringLiteral("BEGIN COMPUTE --------------------------"));
+    for (const auto& station : FStations) {
+        if (station->NeedsCompute()) {
+            TMyBaseStation::Log(QStringLiteral("ComputeIntersecRegion ") +
+                                QString::number(station->ID));
+            station->ComputeIntersecRegion();
+        }
+    }
+    if (includePreview && FPreviewStation && FPreviewStation->NeedsCompute())
+        FPreviewStation->ComputeIntersecRegion();
+
+    // The log traces every station's step, so it takes the full path.
+    if (FIncremental && !TMyBaseStation::LogActive())
+        CombineIncrementally(includePreview);
+    else
+        CombineFromScratch(includePreview);
+    TMyBaseStation::Log(QStringLiteral("END COMPUTE --------------------------"));
+}
+
+void TMyBaseStationList::CombineFromScratch(bool includePreview)
+{
+    FUnion.clear();
+    FDiff.clear();
+    FOverlap.clear();
+    FInternal.clear();
+    for (std::size_t i = 0; i < FStations.size(); ++i) {
+        const TMyBaseStation& station = *FStations[i];
+        TMyBaseStation::Log(QStringLiteral("Get BS object ") + QString::number(i));
+        TMyBaseStation::Log(QStringLiteral("DrawExternalIntersecRegion ") +
+                            QString::number(station.ID));
+        station.DrawExternalIntersecRegion(FOverlap, FDiff, FUnion);
+    }
+    if (includePreview && FPreviewStation)
+        FPreviewStation->DrawExternalIntersecRegion(FOverlap, FDiff, FUnion);
+    for (const auto& station : FStations) {
+        TMyBaseStation::Log(QStringLiteral("DrawInternalIntersecRegion ") +
+                            QString::number(station->ID));
+        station->DrawInternalIntersecRegion(FInternal);
+    }
+    if (includePreview && FPreviewStation)
+        FPreviewStation->DrawInternalIntersecRegion(FInternal);
+}
+
+std::vector<std::uint64_t> TMyBaseStationList::CurrentKey() const
+{
+    std::vector<std::uint64_t> key;
+    key.reserve(FStations.size());
+    for (const auto& station : FStations)
+        key.push_back(station->RegionRevision());
+    return key;
+}
+
+void TMyBaseStationList::CombineIncrementally(bool includePreview)
+{
+    const std::vector<std::uint64_t> key = CurrentKey();
+    const auto sameExcept = [&key](const std::vector<std::uint64_t>& other, int skip) {
+        if (other.size() != key.size())
+            return false;
+        for (std::size_t i = 0; i < key.size(); ++i)
+            if (static_cast<int>(i) != skip && other[i] != key[i])
+                return false;
+        return true;
+    };
+    const auto combineAllBut = [this](TCombined& out, int skip) {
+        out.Clear();
+        for (std::size_t i = 0; i < FStations.size(); ++i)
+            if (static_cast<int>(i) != skip)
+                out.AddOuter(*FStations[i]);
+        for (std::size_t i = 0; i < FStations.size(); ++i)
+            if (static_cast<int>(i) != skip)
+                out.AddInner(*FStations[i]);
+    };
+
+    if (!FPlacedValid || FPlacedKey != key) {
+        int changed = -1;
+        if (FOthersIndex >= 0 && sameExcept(FOthersKey, FOthersIndex)) {
+            changed = FOthersIndex;
+        } else if (FPlacedValid && FPlacedKey.size() == key.size()) {
+            int differences = 0;
+            for (std::size_t i = 0; i < key.size(); ++i)
+                if (FPlacedKey[i] != key[i]) {
+                    changed = static_cast<int>(i);
+                    ++differences;
+                }
+            if (differences == 1) {
+                combineAllBut(FOthers, changed);
+                FOthersKey = key;
+                FOthersIndex = changed;
+            } else {
+                changed = -1;
+            }
+        }
+        if (changed >= 0) {
+            FPlaced = FOthers;
+            FPlaced.AddOuter(*FStations[static_cast<std::size_t>(changed)]);
+            FPlaced.AddInner(*FStations[static_cast<std::size_t>(changed)]);
+        } else {
+            combineAllBut(FPlaced, -1);
+            FOthersIndex = -1;
+        }
+        FPlacedKey = key;
+        FPlacedValid = true;
+    }
+
+    FUnion = FPlaced.Union;
+    FOverlap = FPlaced.Overlap;
+    FDiff = FPlaced.Diff;
+    FInternal = FPlaced.Internal;
+    if (includePreview && FPreviewStation) {
+        FPreviewStation->DrawExternalIntersecRegion(FOverlap, FDiff, FUnion);
+        FPreviewStation->DrawInternalIntersecRegion(FInternal);
+    }
+}
+
+const TMyBaseStation* TMyBaseStationList::BrushSource() const
+{
+    if (FPreviewStation)
+        return FPreviewStation;
+    // Without a preview station the fills take a new station's pens and
+    // brushes, the values the preview would start with.
+    static const TMyBaseStation defaults(-1, 0, 0, 0, 0, nullptr);
+    return &defaults;
+}
+
+void TMyBaseStationList::DrawAllCoveredAreas(QPainter& context, bool showPreview, int selectedId,
+                                             int hpos, int vpos)
+{
+    try {
+        for (const auto& station : FStations) {
+            if (station->ID == selectedId) {
+                station->DrawMaxCircle(context, hpos, vpos);
+                station->DrawMinCircle(context, hpos, vpos);
+            }
+        }
+        if (showPreview && FPreviewStation) {
+            FPreviewStation->DrawMaxCircle(context, hpos, vpos);
+            FPreviewStation->DrawMinCircle(context, hpos, vpos);
+        }
+        const TMyBaseStation* brushes = BrushSource();
+        PainterStateGuard guard(context);
+        context.setPen(Qt::NoPen);
+        FDiff.translated(-hpos, -vpos).fill(context, brushes->AreaMaxBrush);
+        FOverlap.translated(-hpos, -vpos).fill(context, brushes->AreaMaxBrushOverlap);
+        FInternal.translated(-hpos, -vpos).fill(context, brushes->AreaMinBrush);
+    } catch (const std::exception&) {
+        TMyBaseStation::Log(QStringLiteral("EXCEPTION IN PAINT REGION"));
+        if (OnPaintError)
+            OnPaintError(PaintErrorText, PaintErrorCaption);
+    }
+}
+
+void TMyBaseStationList::DrawAllCoveredAreas(QPainter& canvas, bool showPreview, int selectedId)
+{
+    try {
+        for (const auto& station : FStations) {
+            if (station->ID == selectedId) {
+                TMyBaseStation::Log(QStringLiteral("DrawMax_MinCircle") +
+                                    QString::number(station->ID));
+                station->DrawMaxCircle(canvas);
+                station->DrawMinCircle(canvas);
+            }
+        }
+        if (showPreview && FPreviewStation) {
+            FPreviewStation->DrawMaxCircle(canvas);
+            FPreviewStation->DrawMinCircle(canvas);
+        }
+        const TMyBaseStation* brushes = BrushSource();
+        const auto paintRegion = [&canvas](const QString& name, const PixelRegion& region,
+                                           const QBrush& brush) {
+            TMyBaseStation::Log(QStringLiteral("Paint Region ") + name);
+            canvas.setBrush(brush);
+            region.fill(canvas, brush);
+            TMyBaseStation::Log(name + BoxText(region));
+            if (!region.isEmpty())
+                TMyBaseStation::Log(QStringLiteral("Rect Rgn ") + name +
+                                    QStringLiteral(" OUT of Bond"));
+        };
+        canvas.setPen(brushes->AreaPen);
+        paintRegion(QStringLiteral("hRgnDIFF"), FDiff, brushes->AreaMaxBrush);
+        paintRegion(QStringLiteral("hRgnOverlap"), FOverlap, brushes->AreaMaxBrushOverlap);
+        paintRegion(QStringLiteral("hRegionInternal"), FInternal, brushes->AreaMinBrush);
+    } catch (const std::exception&) {
+        TMyBaseStation::Log(QStringLiteral("EXCEPTION IN PAINT REGION"));
+        if (OnPaintError)
+            OnPaintError(PaintErrorText, PaintErrorCaption);
+    }
+    TMyBaseStation::Log(QStringLiteral("END DRAWING --------------------------"));
+}
+
+void TMyBaseStationList::RepaintAll(QPainter& canvas, bool showPreview, int hpos, int vpos) const
+{
+    for (const auto& station : FStations)
+        canvas.drawImage(station->Left() + hpos, station->Top() + vpos, station->Image());
+    if (showPreview && FPreviewStation)
+        canvas.drawImage(FPreviewStation->Left() + hpos, FPreviewStation->Top() + vpos,
+                         FPreviewStation->Image());
+}
+
+void TMyBaseStationList::Zoom(double factor)
+{
+    const int h = hpos();
+    const int v = vpos();
+    for (const auto& station : FStations) {
+        const int x = RoundToInt(factor * (double(station->Left()) + h)) - h;
+        const int y = RoundToInt(factor * (double(station->Top()) + v)) - v;
+        station->MoveTo(x, y);
+    }
+    InvalidateAllIntersecRegions();
+}
+
+void TMyBaseStationList::CorrectAllRays(double factor)
+{
+    if (!(factor > 0))
+        return;
+    const auto correct = [factor](TMyBaseStation& station) {
+        station.ChangeRay(RoundToInt(factor * station.RayA()), RoundToInt(factor * station.RayB()));
+    };
+    for (const auto& station : FStations)
+        correct(*station);
+    if (FPreviewStation)
+        correct(*FPreviewStation);
+    InvalidateAllIntersecRegions();
+}
+
+void TMyBaseStationList::SetAllRays(int a, int b)
+{
+    if (a <= 0 || b <= 0)
+        return;
+    for (const auto& station : FStations)
+        station->ChangeRay(a, b);
+    if (FPreviewStation)
+        FPreviewStation->ChangeRay(a, b);
+    InvalidateAllIntersecRegions();
+}
+
+void TMyBaseStationList::SaveToFile(BinaryWriter& writer) const
+{
+    writer.writeInt32(GetItemsCount());
+    for (const auto& station : FStations)
+        station->SaveToFile(writer);
+}
+
+void TMyBaseStationList::ReadFromFile(BinaryReader& reader)
+{
+    ClearItems();
+    const int count = reader.readInt32();
+    reader.requireItems(count, TMyBaseStation::RecordSize);
+    for (int i = 0; i < count; ++i)
+        add(0, 0, 1, 1, FOwner);
+    int largestId = std::numeric_limits<int>::min();
+    for (const auto& station : FStations) {
+        station->ReadFromFile(reader);
+        largestId = std::max(largestId, station->ID);
+    }
+    // The next station continues after the last one read. Stored lists are in
+    // creation order, so that is the largest ID; taking the largest keeps IDs
+    // unique even for a list that is not.
+    if (count > 0)
+        FLastID = std::max(FStations.back()->ID, largestId);
+}
