@@ -1,0 +1,130 @@
+#pragma once
+
+// The catalogue data module: the connection to the product catalogue (an
+// SQLite file "Catalog.db" in the Data folder holding the twelve catalogue
+// tables), the catalogue queries, and the performance table (its own file
+// "PerformanceTable.db" holding the table "PerformanceTable").
+//
+// Every value goes into a statement as a bound parameter: a product code read
+// from a project file can never change what a statement does. Table names are
+// the fixed settings below, quoted as identifiers.
+//
+// The module never shows a message: operations return false (or -1) and the
+// texts the user should see go to OnMessage, raised only when set.
+
+#include "partlist/Records.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QIODevice;
+
+// Message texts, shown by the callers (captions as named).
+inline const QString OpenDatabaseErrorText = QStringLiteral("Error opening Data Base"); // "Error"
+inline const QString SearchLDPErrorText =
+    QStringLiteral("Error searching for LDP in the data base"); // "Error"
+inline const QString ReadPerformanceTableErrorText =
+    QStringLiteral("Error reading the performance table"); // "KESTA"
+inline const QString ReadPerformanceSourceErrorText =
+    QStringLiteral("Error reading the performance source file.");                     // "KESTA"
+inline const QString UnableToOpenFileText = QStringLiteral("Unable to open file : "); // "KESTA"
+inline const QString DataModuleErrorCaption = QStringLiteral("Error");
+inline const QString DataModuleKestaCaption = QStringLiteral("KESTA");
+
+// The catalogue's table names (fixed values).
+struct TCatalogTables
+{
+    QString LDP = QStringLiteral("LDP");
+    QString DevFeat = QStringLiteral("DevFeat");
+    QString Devices = QStringLiteral("Devices");
+    QString Chargers = QStringLiteral("Chargers");
+    QString Chargers2Devices = QStringLiteral("Chargers2Devices");
+    QString Accessories = QStringLiteral("Accessories");
+    QString BaseStations = QStringLiteral("BaseStations");
+    QString Cables = QStringLiteral("Cables");
+    QString Cables2Devices = QStringLiteral("Cables2Devices");
+    QString Accessories2Devices = QStringLiteral("Accessories2Devices");
+    QString PowerSupply = QStringLiteral("PowerSupply");
+    QString PowerSupply2Devices = QStringLiteral("PowerSupply2Devices");
+};
+
+inline const QString CatalogFileName = QStringLiteral("Catalog.db");
+inline const QString PerformanceTableName = QStringLiteral("PerformanceTable");
+inline const QString PerformanceTableFileName = QStringLiteral("PerformanceTable.db");
+inline const QString PerformanceSourceFileName = QStringLiteral("performanceTable.prt");
+
+class TDataModule1
+{
+public:
+    TDataModule1();
+    ~TDataModule1();
+    TDataModule1(const TDataModule1&) = delete;
+    TDataModule1& operator=(const TDataModule1&) = delete;
+
+    // Settings, filled by the main window before OpenDatabase.
+    TCatalogTables Tables;
+    QString DatabasePath;         // the Data folder
+    QString PerformanceTableFile; // Data folder + "/PerformanceTable.db"
+    // Sets both paths from the Data folder (see DataFolder.h).
+    void SetDataFolder(const QString& dataFolder);
+    QString CatalogFile() const;
+
+    // (text, caption) of a message for the user.
+    std::function<void(const QString& text, const QString& caption)> OnMessage;
+
+    // Opens Catalog.db in DatabasePath; false when it is missing or cannot be
+    // opened (an empty catalogue is never created in its place).
+    bool OpenDatabase();
+    bool CloseDatabase();
+    bool IsOpen() const;
+    // The catalogue connection, for the part-list queries.
+    QSqlDatabase Database() const;
+    // The driver's text of the last failure, for logs.
+    QString LastError() const { return FLastError; }
+
+    // Appends one TLDP per product line with RF_TYPE > 0 (and DEVICE_TYPE =
+    // deviceType unless it is 0); the list is not cleared first.
+    bool LoadProductLines(TMyList& list, int deviceType);
+    // Appends the devices of every product line of the list (selected or not);
+    // false at once for a missing or empty list.
+    bool LoadDevices(TMyList& deviceList, const TMyList* productLines);
+    // The (RAY_MIN, RAY_MAX) pair of the selected line with the smallest
+    // RAY_MIN (first row on a tie); 10000 / 0 when no row matches. False at once
+    // for a missing or empty list, and when no line is selected.
+    bool GetDefaultRays(const TMyList* productLines, double& minRay, double& maxRay);
+
+    // The capacity at row blocks + 6 * (ways - 1) and devices column (from 1);
+    // -1 without reading for arguments outside the table; -1 with
+    // ReadPerformanceTableErrorText when the table cannot be read.
+    double GetPerformanceValue(int blocks, int devicesColumn, int ways);
+    // Replaces the performance table with the content of a .prt source (line
+    // 1 columns, line 2 rows, then one value per line, row by row). A value
+    // that is not a number reports ReadPerformanceSourceErrorText, ends its
+    // record (the rest stays empty) and the next record starts at the next
+    // line; a file that ends early repeats its last line. False, with the old
+    // table kept, when the counts are unusable or the database fails.
+    bool ImportPerformanceTable(QIODevice& file);
+
+    // Statement texts, as sent (values bound to the '?' placeholders).
+    QString ProductLinesStatement(int deviceType) const;
+    QString DevicesStatement(int productLineCount) const;
+    QString DevFeatStatement(int productLineCount) const;
+
+    // Limits of an import: SQLite allows 2000 columns; the rows stay far
+    // beyond any measured table while bounding the work a hostile file can ask for.
+    static constexpr int MaxImportColumns = 1000;
+    static constexpr int MaxImportRows = 10000;
+
+private:
+    QString quoted(const QString& table) const;
+    QString orChain(int count) const;
+    void message(const QString& text, const QString& caption) const;
+    bool fail(const QString& error);
+
+    QString FConnectionName;
+    QString FPerformanceConnectionName;
+    QString FLastError;
+};
