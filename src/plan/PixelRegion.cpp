@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <cstring>
 
 // Appends bands to a region in top-to-bottom order, merging touching spans
 // within a band and coalescing a band into the one above it when the two touch
@@ -56,8 +55,7 @@ public:
             PixelRegion::Band& last = m_bands.back();
             const std::uint32_t n = end - m_bandStart;
             if (last.y2 == y1 && last.spanEnd - last.spanBegin == n &&
-                std::memcmp(&m_spans[last.spanBegin], &m_spans[m_bandStart],
-                            n * sizeof(PixelRegion::Span)) == 0) {
+                sameSpans(&m_spans[last.spanBegin], &m_spans[m_bandStart], n)) {
                 last.y2 = y2;
                 m_spans.resize(m_bandStart);
                 return;
@@ -74,7 +72,41 @@ public:
         endBand(y1, y2);
     }
 
+    // Bands [first, last) of a canonical region whose spans are src, the
+    // first one cut to start no higher than yStart. Only the first band can
+    // coalesce with what is already there; the rest are known distinct, so
+    // their spans go in one block.
+    void copyBands(const PixelRegion::Band* first, const PixelRegion::Band* last,
+                   const PixelRegion::Span* src, int yStart)
+    {
+        if (first == last)
+            return;
+        addBand(std::max(first->y1, yStart), first->y2, src + first->spanBegin,
+                src + first->spanEnd);
+        ++first;
+        if (first == last)
+            return;
+        const std::uint32_t srcBegin = first->spanBegin;
+        const auto outBegin = static_cast<std::uint32_t>(m_spans.size());
+        m_spans.insert(m_spans.end(), src + srcBegin, src + (last - 1)->spanEnd);
+        const std::uint32_t delta = outBegin - srcBegin; // modular, may wrap
+        m_bands.reserve(m_bands.size() + static_cast<std::size_t>(last - first));
+        for (; first != last; ++first)
+            m_bands.push_back(
+                {first->y1, first->y2, first->spanBegin + delta, first->spanEnd + delta});
+    }
+
 private:
+    // Neighbouring bands mostly differ in their first span, so a plain loop
+    // beats a library memcmp call here.
+    static bool sameSpans(const PixelRegion::Span* a, const PixelRegion::Span* b, std::uint32_t n)
+    {
+        for (std::uint32_t i = 0; i < n; ++i)
+            if (a[i].x1 != b[i].x1 || a[i].x2 != b[i].x2)
+                return false;
+        return true;
+    }
+
     std::vector<PixelRegion::Band>& m_bands;
     std::vector<PixelRegion::Span>& m_spans;
     std::uint32_t m_bandStart = 0;
@@ -180,6 +212,15 @@ inline std::size_t firstBandEndingAfter(const std::vector<Band>& bands, int y)
     return static_cast<std::size_t>(
         std::upper_bound(bands.begin(), bands.end(), y,
                          [](int v, const Band& b) { return v < b.y2; }) -
+        bands.begin());
+}
+
+// First band at or after index from that reaches below row limit.
+inline std::size_t runEnd(const std::vector<Band>& bands, std::size_t from, int limit)
+{
+    return static_cast<std::size_t>(
+        std::partition_point(bands.begin() + static_cast<std::ptrdiff_t>(from), bands.end(),
+                             [limit](const Band& b) { return b.y2 <= limit; }) -
         bands.begin());
 }
 
@@ -339,43 +380,71 @@ PixelRegion PixelRegion::fromEllipse(int left, int top, int right, int bottom)
     // + right), Y = 2y + 1 - (top + bottom) the centre offsets, a pixel is in
     // when X^2 H^2 + Y^2 W^2 < W^2 H^2. Per row this bounds |X| by the largest
     // m of X's parity with m^2 H^2 < W^2 (H^2 - Y^2); a floating-point
-    // estimate is corrected with exact 128-bit products.
-    using U = unsigned __int128;
+    // estimate is corrected with exact integer products (64-bit while they
+    // fit, 128-bit for huge boxes). Row y and row top + bottom - 1 - y have
+    // opposite Y, so only the upper half is computed.
     const std::int64_t w = std::int64_t(right) - left;
     const std::int64_t h = std::int64_t(bottom) - top;
     const std::int64_t sumX = std::int64_t(left) + right;
     const std::int64_t sumY = std::int64_t(top) + bottom;
     const std::int64_t parity = (sumX + 1) & 1; // X's parity on every row
-    const U h2 = U(h) * U(h);
-    const U w2 = U(w) * U(w);
     const double ratio = double(w) / double(h);
+    const std::int64_t halfRows = (h + 1) / 2;
+    thread_local std::vector<std::int64_t> half;
+    half.resize(static_cast<std::size_t>(halfRows));
+
+    auto solve = [&](auto zero) {
+        using T = decltype(zero);
+        const T h2 = T(h) * T(h);
+        const T w2 = T(w) * T(w);
+        for (std::int64_t i = 0; i < halfRows; ++i) {
+            const std::int64_t yy = 2 * (std::int64_t(top) + i) + 1 - sumY;
+            const std::int64_t ay = yy < 0 ? -yy : yy;
+            std::int64_t m = -1;
+            if (ay < h) {
+                const T limit = w2 * (h2 - T(ay) * T(ay));
+                m = static_cast<std::int64_t>(ratio * std::sqrt(double(h - ay) * double(h + ay)));
+                if (m < 0)
+                    m = 0;
+                while (m > 0 && T(m) * T(m) * h2 >= limit)
+                    --m;
+                while (T(m + 1) * T(m + 1) * h2 < limit)
+                    ++m;
+                if ((m & 1) != parity)
+                    --m;
+                if (m >= 0 && T(m) * T(m) * h2 >= limit)
+                    m = -1;
+            }
+            half[static_cast<std::size_t>(i)] = m;
+        }
+    };
+    if (w <= 40000 && h <= 40000)
+        solve(std::int64_t(0));
+    else
+        solve((unsigned __int128)(0));
+
+    // Rows with equal half-widths hold equal spans, so bands coalesce on m.
     result.m_bands.reserve(static_cast<std::size_t>(h));
     result.m_spans.reserve(static_cast<std::size_t>(h));
-    PixelRegionBuilder out(result);
-    for (int y = top; y < bottom; ++y) {
-        const std::int64_t yy = 2 * std::int64_t(y) + 1 - sumY;
-        const std::int64_t ay = yy < 0 ? -yy : yy;
-        if (ay >= h)
+    std::int64_t previous = -1;
+    for (std::int64_t i = 0; i < h; ++i) {
+        const std::int64_t m = half[static_cast<std::size_t>(std::min(i, h - 1 - i))];
+        const int y = static_cast<int>(top + i);
+        if (m < 0) {
+            previous = -1;
             continue;
-        const U limit = w2 * (h2 - U(ay) * U(ay));
-        std::int64_t m =
-            static_cast<std::int64_t>(ratio * std::sqrt(double(h - ay) * double(h + ay)));
-        if (m < 0)
-            m = 0;
-        while (m > 0 && U(m) * U(m) * h2 >= limit)
-            --m;
-        while (U(m + 1) * U(m + 1) * h2 < limit)
-            ++m;
-        if ((m & 1) != parity)
-            --m;
-        if (m < 0 || U(m) * U(m) * h2 >= limit)
+        }
+        if (m == previous) {
+            result.m_bands.back().y2 = y + 1;
             continue;
+        }
         // x = (X + left + right - 1) / 2 for X in [-m, m].
         const auto x1 = static_cast<int>((-m + sumX - 1) / 2);
         const auto x2 = static_cast<int>((m + sumX - 1) / 2 + 1);
-        out.beginBand();
-        out.addSpan(x1, x2);
-        out.endBand(y, y + 1);
+        const auto k = static_cast<std::uint32_t>(result.m_spans.size());
+        result.m_spans.push_back({x1, x2});
+        result.m_bands.push_back({y, y + 1, k, k + 1});
+        previous = m;
     }
     return result;
 }
@@ -539,15 +608,29 @@ void PixelRegion::combine(const PixelRegion& a, const PixelRegion& b, Op op, Pix
         const int ay1 = std::max(A.y1, y);
         const int by1 = std::max(B.y1, y);
         if (ay1 < by1) {
-            const int y2 = std::min(A.y2, by1);
-            if (keepA)
-                builder.addBand(ay1, y2, as + A.spanBegin, as + A.spanEnd);
-            y = y2;
-        } else if (by1 < ay1) {
-            const int y2 = std::min(B.y2, ay1);
-            if (keepB)
-                builder.addBand(by1, y2, bs + B.spanBegin, bs + B.spanEnd);
-            y = y2;
+            // Rows [ay1, by1) hold only a's bands: the whole ones go as a run.
+            const std::size_t j = runEnd(ab, ia, by1);
+            if (keepA) {
+                builder.copyBands(ab.data() + ia, ab.data() + j, as, y);
+                if (j < ab.size() && ab[j].y1 < by1)
+                    builder.addBand(std::max(ab[j].y1, y), by1, as + ab[j].spanBegin,
+                                    as + ab[j].spanEnd);
+            }
+            ia = j;
+            y = by1;
+            continue;
+        }
+        if (by1 < ay1) {
+            const std::size_t j = runEnd(bb, ib, ay1);
+            if (keepB) {
+                builder.copyBands(bb.data() + ib, bb.data() + j, bs, y);
+                if (j < bb.size() && bb[j].y1 < ay1)
+                    builder.addBand(std::max(bb[j].y1, y), ay1, bs + bb[j].spanBegin,
+                                    bs + bb[j].spanEnd);
+            }
+            ib = j;
+            y = ay1;
+            continue;
         } else {
             const int y2 = std::min(A.y2, B.y2);
             builder.beginBand();
@@ -578,15 +661,9 @@ void PixelRegion::combine(const PixelRegion& a, const PixelRegion& b, Op op, Pix
             ++ib;
     }
     if (keepA)
-        for (; ia < ab.size(); ++ia) {
-            const Band& A = ab[ia];
-            builder.addBand(std::max(A.y1, y), A.y2, as + A.spanBegin, as + A.spanEnd);
-        }
+        builder.copyBands(ab.data() + ia, ab.data() + ab.size(), as, y);
     if (keepB)
-        for (; ib < bb.size(); ++ib) {
-            const Band& B = bb[ib];
-            builder.addBand(std::max(B.y1, y), B.y2, bs + B.spanBegin, bs + B.spanEnd);
-        }
+        builder.copyBands(bb.data() + ib, bb.data() + bb.size(), bs, y);
 }
 
 PixelRegion PixelRegion::united(const PixelRegion& other) const
@@ -624,11 +701,19 @@ bool PixelRegion::intersects(const PixelRegion& other) const
 
 PixelRegion& PixelRegion::combineInPlace(const PixelRegion& o, Op op)
 {
-    // The result goes into a per-thread scratch region whose buffers then
-    // change places with ours, so steady-state combination reuses memory.
+    // The result goes into a per-thread scratch region. A large result trades
+    // buffers with it (no copy, and the big buffers keep circulating instead
+    // of being freed and reallocated); a small one is copied back so that the
+    // scratch keeps its large capacity for the next large result.
     thread_local PixelRegion scratch;
     combine(*this, o, op, scratch);
-    swap(scratch);
+    constexpr std::size_t smallResult = 4096;
+    if (scratch.m_spans.size() <= smallResult && scratch.m_bands.size() <= smallResult) {
+        m_bands.assign(scratch.m_bands.begin(), scratch.m_bands.end());
+        m_spans.assign(scratch.m_spans.begin(), scratch.m_spans.end());
+    } else {
+        swap(scratch);
+    }
     return *this;
 }
 

@@ -74,9 +74,10 @@ bool centreInEllipse(qint64 l, qint64 t, qint64 r, qint64 b, qint64 x, qint64 y)
     const qint64 h = b - t;
     if (w <= 0 || h <= 0)
         return false;
-    const qint64 dx = 2 * x + 1 - (l + r);
-    const qint64 dy = 2 * y + 1 - (t + b);
-    return dx * dx * h * h + dy * dy * w * w < w * w * h * h;
+    using Wide = __int128; // huge boxes overflow 64-bit products
+    const Wide dx = 2 * x + 1 - (l + r);
+    const Wide dy = 2 * y + 1 - (t + b);
+    return dx * dx * h * h + dy * dy * w * w < Wide(w) * w * h * h;
 }
 
 // The representation must stay canonical for equality to mean set equality.
@@ -300,8 +301,9 @@ private slots:
         for (int round = 0; round < 30; ++round) {
             const qint64 l = qint64(rng.bounded(200000)) - 100000;
             const qint64 t = qint64(rng.bounded(200000)) - 100000;
-            const qint64 w = 1 + rng.bounded(5000);
-            const qint64 h = 1 + rng.bounded(5000);
+            // Some beyond 40000 pixels a side, where products need 128 bits.
+            const qint64 w = 1 + rng.bounded(round % 3 == 0 ? 150000 : 5000);
+            const qint64 h = 1 + rng.bounded(round % 5 == 0 ? 150000 : 5000);
             const PixelRegion r = PixelRegion::fromEllipse(int(l), int(t), int(l + w), int(t + h));
             QString why;
             QVERIFY2(wellFormed(r, &why), qPrintable(why));

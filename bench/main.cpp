@@ -1,0 +1,6 @@
+// The one main() of kesta-bench; every other bench/*.cpp only registers
+// benchmarks.
+
+#include <benchmark/benchmark.h>
+
+BENCHMARK_MAIN();
