@@ -204,6 +204,8 @@ int WriteItems(const TMyList& list, BinaryWriter& stream)
 
 int ReadItems(TMyList& list, BinaryReader& stream)
 {
+    if (!list.Prototype())
+        return 1; // a moved-from list has no prototype to make records with
     std::int32_t count = 0;
     try {
         count = stream.readInt32();

@@ -2,6 +2,7 @@
 #include "support/TestSupport.h"
 
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -328,6 +329,26 @@ private slots:
         QVERIFY(!NetSettingsFromBytes(ToTextMode(negative.bytes()), t));
         QCOMPARE(t.ProductLines.Count(), 0);
         QCOMPARE(t.GridStep, 3.0);
+    }
+
+    void mutatedFilesNeverCrash()
+    {
+        // Hostile input: random byte changes and cuts of a valid file, with a
+        // fixed seed so that a failure can be replayed.
+        const QByteArray stored = NetSettingsToBytes(fullSettings());
+        QRandomGenerator random(20261215);
+        for (int round = 0; round < 3000; ++round) {
+            QByteArray bytes = stored;
+            const int changes = 1 + random.bounded(8);
+            for (int i = 0; i < changes; ++i)
+                bytes[random.bounded(int(bytes.size()))] = char(random.bounded(256));
+            if (random.bounded(4) == 0)
+                bytes.truncate(random.bounded(int(bytes.size())));
+            TNetSettings s;
+            NetSettingsFromBytes(bytes, s);
+            QVERIFY(s.ProductLines.Count() <= bytes.size() / TLDP::RecordSize);
+            QVERIFY(s.Devices.Count() <= bytes.size() / TDevice::RecordSize);
+        }
     }
 
     void missingFileIsAnError()

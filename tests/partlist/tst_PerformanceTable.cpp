@@ -7,11 +7,14 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cmath>
 
 namespace {
 
@@ -200,6 +203,26 @@ private slots:
         QVERIFY(!import(text));
         QCOMPARE(FMessages.size(), 1);
         QCOMPARE(FData.GetPerformanceValue(0, 1, 1), 42.0);
+    }
+
+    void mutatedSourcesNeverCrash()
+    {
+        // Hostile sources: random changes to a valid file (fixed seed). Each
+        // import either replaces the table or keeps the old one; the lookup
+        // always answers.
+        const QByteArray valid = prt(3, 2, {"1", "2", "3", "4", "5", "6"});
+        QRandomGenerator random(1215);
+        const QByteArray alphabet("0123456789.-+e \n\r\tx,");
+        for (int round = 0; round < 80; ++round) {
+            QByteArray bytes = valid;
+            const int changes = 1 + random.bounded(4);
+            for (int i = 0; i < changes; ++i)
+                bytes[random.bounded(int(bytes.size()))] =
+                    alphabet.at(random.bounded(int(alphabet.size())));
+            import(bytes);
+            const double value = FData.GetPerformanceValue(0, 1, 1);
+            QVERIFY(std::isfinite(value));
+        }
     }
 
     void missingTableIsAReadError()
