@@ -20,6 +20,7 @@ inline const QString NetSettingsCaption = QStringLiteral("error");
 inline const QString NetSettingsWriteError = QStringLiteral("Error opening the Net-Settings file");
 inline const QString NetSettingsReadError = QStringLiteral("Error reading the Net-Settings file");
 
+// The trailing numbers are the items' places in the file.
 struct TNetSettings
 {
     TNetSettings();
@@ -32,7 +33,7 @@ struct TNetSettings
     double DefaultMaxRay = 0.0;                             // 6
     std::uint8_t MeasureUnit = 0;                           // 7
     std::uint32_t PerfDevices = 0;                          // 8
-    std::int32_t PerfTransactions = 0;                      // 9
+    std::int32_t PerfTransactions = 0;                      // 9, readings per hour
     std::uint8_t PerfPacketLength = 0;                      // 10
     std::uint8_t PerfCommunicationMode = 0;                 // 11
     std::uint32_t PerfBaseStations = 0;                     // 12
