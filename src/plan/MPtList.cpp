@@ -26,6 +26,65 @@ QPoint toPixel(const QPoint& cell, int cellSize, int originX, int originY)
     return {toPixel(cell.x(), cellSize, originX), toPixel(cell.y(), cellSize, originY)};
 }
 
+// No plan comes near this many pixels from its origin; a polygon reaching
+// beyond (only a damaged or hostile file gives one) is clipped to this window
+// before it is filled, so that the fill never runs over billions of rows.
+constexpr double RegionLimit = 1 << 20;
+
+// One Sutherland-Hodgman step: keeps the part of a closed polygon on one side
+// of the line (x or y) = bound. Winding numbers inside that side are kept.
+std::vector<QPointF> clipAxis(const std::vector<QPointF>& polygon, bool onX, double bound,
+                              bool keepBelow)
+{
+    const auto coord = [onX](const QPointF& p) { return onX ? p.x() : p.y(); };
+    const auto inside = [&](const QPointF& p) {
+        return keepBelow ? coord(p) <= bound : coord(p) >= bound;
+    };
+    std::vector<QPointF> out;
+    out.reserve(polygon.size() + 4);
+    for (std::size_t i = 0; i < polygon.size(); ++i) {
+        const QPointF& a = polygon[i];
+        const QPointF& b = polygon[(i + 1) % polygon.size()];
+        const bool insideA = inside(a);
+        if (insideA)
+            out.push_back(a);
+        if (insideA != inside(b)) {
+            const double t = (bound - coord(a)) / (coord(b) - coord(a));
+            QPointF at = a + (b - a) * t;
+            (onX ? at.rx() : at.ry()) = bound;
+            out.push_back(at);
+        }
+    }
+    return out;
+}
+
+// The pixel polygon of grid vertices, clipped to the region window.
+std::vector<QPoint> pixelPolygon(const QPoint* cells, int count, int cellSize, int originX,
+                                 int originY)
+{
+    std::vector<QPointF> exact;
+    exact.reserve(static_cast<std::size_t>(count));
+    bool within = true;
+    for (int i = 0; i < count; ++i) {
+        const QPointF p(static_cast<double>(cells[i].x()) * cellSize + originX,
+                        static_cast<double>(cells[i].y()) * cellSize + originY);
+        within = within && std::fabs(p.x()) <= RegionLimit && std::fabs(p.y()) <= RegionLimit;
+        exact.push_back(p);
+    }
+    if (!within) {
+        exact = clipAxis(exact, true, -RegionLimit, false);
+        exact = clipAxis(exact, true, RegionLimit, true);
+        exact = clipAxis(exact, false, -RegionLimit, false);
+        exact = clipAxis(exact, false, RegionLimit, true);
+    }
+    std::vector<QPoint> pixels;
+    pixels.reserve(exact.size());
+    for (const QPointF& p : exact)
+        pixels.emplace_back(static_cast<int>(std::lround(p.x())),
+                            static_cast<int>(std::lround(p.y())));
+    return pixels;
+}
+
 constexpr int MarkerRadius = 4;
 constexpr int CrossHalf = 7;
 
@@ -240,12 +299,8 @@ void TGdPoints::ComputeRegion(int cellSize, int originX, int originY)
         FRegion.reset();
         return;
     }
-    std::vector<QPoint> pixels;
-    pixels.reserve(static_cast<std::size_t>(FPolygonCount));
-    for (int i = 0; i < FPolygonCount; ++i)
-        pixels.push_back(
-            toPixel(FPolygon[static_cast<std::size_t>(i)], cellSize, originX, originY));
-    FRegion = PixelRegion::fromPolygon(pixels);
+    FRegion = PixelRegion::fromPolygon(
+        pixelPolygon(FPolygon.data(), FPolygonCount, cellSize, originX, originY));
 }
 
 void TGdPoints::GetRightBottomCorner(int& x, int& y) const

@@ -611,14 +611,43 @@ private slots:
         QVERIFY(!single.Closed());
     }
 
-    void extremeCoordinatesDoNotOverflow()
+    void farCoordinatesAreClippedToTheRegionWindow_data()
     {
-        TGdPoints outline;
+        // Vertices far off any plan (a damaged file) must neither overflow nor
+        // make the fill run over billions of rows: the polygon is clipped to
+        // 2^20 pixels around the origin.
         const int big = std::numeric_limits<int>::max();
-        addAll(outline, {{big, big}, {big - 1, big}, {big, big - 1}, {big, big}});
-        outline.ComputeRegion(48, 0, 0);
+        const int window = 1 << 20;
+        QTest::addColumn<QList<QPoint>>("cells");
+        QTest::addColumn<int>("cellSize");
+        QTest::addColumn<QRect>("bounds");
+        QTest::addColumn<qint64>("area");
+        QTest::newRow("corner at the integer limit")
+            << QList<QPoint>({{big, big}, {big - 1, big}, {big, big - 1}}) << 48 << QRect()
+            << qint64(0);
+        QTest::newRow("huge triangle") << QList<QPoint>({{0, 0}, {big, 0}, {0, big}}) << 48
+                                       << QRect(0, 0, window, window) << qint64(window) * window;
+        QTest::newRow("long strip") << QList<QPoint>({{0, 0}, {big / 10, 0}, {big / 10, 2}, {0, 2}})
+                                    << 10 << QRect(0, 0, window, 20) << qint64(window) * 20;
+        QTest::newRow("strip through both sides")
+            << QList<QPoint>({{-big, 0}, {big, 0}, {big, 1}, {-big, 1}}) << 7
+            << QRect(-window, 0, 2 * window, 7) << qint64(2 * window) * 7;
+    }
+
+    void farCoordinatesAreClippedToTheRegionWindow()
+    {
+        QFETCH(QList<QPoint>, cells);
+        QFETCH(int, cellSize);
+        QFETCH(QRect, bounds);
+        QFETCH(qint64, area);
+        TGdPoints outline;
+        addAll(outline, cells);
+        outline.ClosePolygon(false);
+        QVERIFY(outline.Closed());
+        outline.ComputeRegion(cellSize, 0, 0);
         QVERIFY(outline.Region().has_value());
-        QVERIFY(outline.Region()->isEmpty()); // all corners saturate to one point
+        QCOMPARE(outline.Region()->boundingRect(), bounds);
+        QCOMPARE(qint64(outline.Region()->area()), area);
     }
 };
 
