@@ -649,6 +649,41 @@ private slots:
         QCOMPARE(outline.Region()->boundingRect(), bounds);
         QCOMPARE(qint64(outline.Region()->area()), area);
     }
+
+    void everyTruncationAndByteChangeIsHandled()
+    {
+        TBonds source;
+        addAll(*source.Add(), {{1, 2}, {3, 4}, {5, 0}, {1, 2}});
+        addAll(*source.Add(), {{7, 7}, {8, 9}});
+        BinaryWriter writer;
+        source.SaveToFile(writer);
+        const QByteArray valid = writer.bytes();
+
+        const auto readOrRefuse = [](const QByteArray& bytes) {
+            TBonds bonds;
+            BinaryReader reader(bytes);
+            try {
+                bonds.ReadFromFile(reader);
+                bonds.ComputeAllRegionsAndAreas(48, 0, 0);
+            } catch (const StreamError&) {
+                return false;
+            }
+            return true;
+        };
+
+        for (qsizetype length = 0; length < valid.size(); ++length)
+            QVERIFY2(!readOrRefuse(valid.left(length)), qPrintable(QString::number(length)));
+        QVERIFY(readOrRefuse(valid));
+
+        const QList<char> values = {'\0', '\x01', '\x7F', '\x80', '\xFF'};
+        for (qsizetype at = 0; at < valid.size(); ++at) {
+            for (char value : values) {
+                QByteArray changed = valid;
+                changed[at] = value;
+                readOrRefuse(changed); // either outcome; no crash, hang or other error
+            }
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(TestMPtList)
