@@ -1,5 +1,7 @@
 #include "performance/ui/ImportPerformanceData.h"
 
+#include "partlist/DataUnit.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -8,8 +10,6 @@
 
 namespace {
 
-const QString UnableToOpenText = QStringLiteral("Unable to open file : ");
-const QString KestaCaption = QStringLiteral("KESTA");
 const QString SourceFilter =
     QStringLiteral("Performance Table ( *. prt ) (*.prt);;All Files (*.*) (*)");
 
@@ -44,14 +44,20 @@ bool ImportPerformanceData(QWidget* window, const TImportPerformanceData& comman
         return false;
     if (window)
         window->repaint();
+    return ImportPerformanceFile(fileName, command, window);
+}
 
+bool ImportPerformanceFile(const QString& fileName, const TImportPerformanceData& command,
+                           QWidget* messageParent)
+{
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        const QString text = UnableToOpenText + fileName;
+        const QString text = UnableToOpenFileText + fileName;
         if (command.Message) {
-            command.Message(text, KestaCaption, QMessageBox::Critical);
+            command.Message(text, DataModuleKestaCaption, QMessageBox::Critical);
         } else {
-            QMessageBox box(QMessageBox::Critical, KestaCaption, text, QMessageBox::Ok, window);
+            QMessageBox box(QMessageBox::Critical, DataModuleKestaCaption, text, QMessageBox::Ok,
+                            messageParent);
             box.exec();
         }
         return false;

@@ -32,3 +32,9 @@ QString choosePerformanceSource(QWidget* parent);
 // Runs the command over `window` (repainted once the dialog has closed). True
 // when a file was picked, opened and imported.
 bool ImportPerformanceData(QWidget* window, const TImportPerformanceData& command);
+
+// Opens `fileName` in text mode and imports it under the hourglass; "Unable to
+// open file : " and the name when it cannot be opened. The command's second
+// half, and the whole of the import at the program's first start.
+bool ImportPerformanceFile(const QString& fileName, const TImportPerformanceData& command,
+                           QWidget* messageParent = nullptr);

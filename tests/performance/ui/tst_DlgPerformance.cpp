@@ -29,9 +29,9 @@ struct Shown
 class Fixture
 {
 public:
-    explicit Fixture(double mu = 50)
+    explicit Fixture(double tableValue = 50) : mu(tableValue)
     {
-        dialog.SetLookup([this, mu](int blocks, int column, int ways) {
+        dialog.SetLookup([this](int blocks, int column, int ways) {
             lookups.append({blocks, column, ways});
             return mu;
         });
@@ -46,6 +46,7 @@ public:
         return group->findChildren<QRadioButton*>().at(index);
     }
 
+    double mu;
     TPerformanceDialog dialog;
     QList<Shown> messages;
     QList<std::tuple<int, int, int>> lookups;
@@ -70,6 +71,7 @@ private slots:
     void textThatIsNoNumberDisablesOk();
     void throughputOutOfRange();
     void missingTable();
+    void failedEvaluationDisablesOk();
     void dutyCycleOutOfLimit();
     void radioGroupsEvaluate();
     void okStoresTheLastEvaluation();
@@ -246,6 +248,27 @@ void TestDlgPerformance::missingTable()
     // Nothing to chart, and the table is not asked again for it.
     QVERIFY(f.dialog.PerformancePlot->Sweep().Points.empty());
     QCOMPARE(f.lookups.size(), 1);
+}
+
+void TestDlgPerformance::failedEvaluationDisablesOk()
+{
+    Fixture f;
+    f.dialog.show();
+    QVERIFY(f.dialog.OKButton->isEnabled());
+
+    // A capacity of 0 divides by zero: the evaluation stops, OK goes off and
+    // the figures stay as they were.
+    f.mu = 0;
+    f.dialog.edtDevices->setText(QStringLiteral("3"));
+    QVERIFY(f.dialog.LastResult().Failed);
+    QVERIFY(!f.dialog.OKButton->isEnabled());
+    QCOMPARE(f.dialog.edtMediumTransationTime->text(), QStringLiteral("1.36 sec"));
+    QVERIFY(f.messages.isEmpty());
+
+    // The next evaluation that succeeds brings OK back.
+    f.mu = 50;
+    f.dialog.edtDevices->setText(QStringLiteral("2"));
+    QVERIFY(f.dialog.OKButton->isEnabled());
 }
 
 void TestDlgPerformance::dutyCycleOutOfLimit()

@@ -1,10 +1,15 @@
 // The "Import data..." command: file choice, the open failure message, and the
 // import run on the opened file under the hourglass.
 
+#include "partlist/DataUnit.h"
+#include "performance/ui/DlgPerformance.h"
 #include "performance/ui/ImportPerformanceData.h"
+#include "support/TestSupport.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QLineEdit>
+#include <QProgressBar>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <QtTest>
@@ -53,6 +58,7 @@ private slots:
     void unreadableFileIsReported();
     void importsTheChosenFile();
     void importFailureIsTheResult();
+    void importedTableFeedsTheDialog();
 };
 
 void TestImportPerformanceData::cancelledChoiceDoesNothing()
@@ -74,6 +80,12 @@ void TestImportPerformanceData::unreadableFileIsReported()
     QCOMPARE(r.messages, QStringList{QStringLiteral("Unable to open file : ") + missing});
     QCOMPARE(r.captions, QStringList{QStringLiteral("KESTA")});
     QCOMPARE(r.icons.first(), QMessageBox::Critical);
+
+    // The import at first start opens its file the same way.
+    QVERIFY(!ImportPerformanceFile(missing, r.command(QString())));
+    QCOMPARE(r.messages.size(), 2);
+    QCOMPARE(r.messages.last(), QStringLiteral("Unable to open file : ") + missing);
+    QCOMPARE(r.imports, 0);
 }
 
 void TestImportPerformanceData::importsTheChosenFile()
@@ -109,6 +121,45 @@ void TestImportPerformanceData::importFailureIsTheResult()
     QVERIFY(!ImportPerformanceData(nullptr, r.command(path)));
     QCOMPARE(r.imports, 1);
     QVERIFY(!QApplication::overrideCursor());
+}
+
+void TestImportPerformanceData::importedTableFeedsTheDialog()
+{
+    QTemporaryDir dir;
+    TDataModule1 catalogue;
+    catalogue.SetDataFolder(dir.path());
+    QStringList catalogueMessages;
+    catalogue.OnMessage = [&catalogueMessages](const QString& text, const QString&) {
+        catalogueMessages.append(text);
+    };
+
+    Recorder r;
+    TImportPerformanceData command =
+        r.command(testsupport::sourceDir() + QStringLiteral("/data/performanceTable.prt"));
+    command.Import = [&catalogue](QIODevice& file) {
+        return catalogue.ImportPerformanceTable(file);
+    };
+    QVERIFY(ImportPerformanceData(nullptr, command));
+    QVERIFY(catalogueMessages.isEmpty());
+    QVERIFY(r.messages.isEmpty());
+
+    // Two devices reading once a minute on the shipped table's 50 a minute.
+    TPerformanceDialog dialog;
+    dialog.SetLookup([&catalogue](int blocks, int column, int ways) {
+        return catalogue.GetPerformanceValue(blocks, column, ways);
+    });
+    QStringList dialogMessages;
+    dialog.Message = [&dialogMessages](const QString& text, const QString&, QMessageBox::Icon) {
+        dialogMessages.append(text);
+    };
+    dialog.show();
+    QCOMPARE(dialog.LastResult().Mu, 50.0);
+    QCOMPARE(dialog.edtMediumTransationTime->text(), QStringLiteral("1.36 sec"));
+    QCOMPARE(dialog.FastestGauge->value(), 15);
+    QCOMPARE(dialog.AverageGauge->value(), 65);
+    QCOMPARE(dialog.SlowestGauge->value(), 20);
+    QVERIFY(dialogMessages.isEmpty());
+    QVERIFY(catalogueMessages.isEmpty());
 }
 
 QTEST_MAIN(TestImportPerformanceData)
