@@ -113,7 +113,7 @@ TdlgAbout::TdlgAbout(QWidget* parent)
     trademarkFont.setPixelSize(29);
     trademarkFont.setBold(true);
     MakeLabel(u"\u2122"_s, imgBackground, trademarkFont, u"red"_s)
-        ->move(name->geometry().right() + 2, 154);
+        ->move(name->geometry().right() + 2, name->y() + 6);
 
     btnOk = new QPushButton(u"OK"_s, this);
     btnOk->setObjectName(u"btnOk"_s);
