@@ -19,7 +19,8 @@ public:
     static const QString DefaultName;
 
     // The lock file is <folder>/<name>.lock; an empty folder means the user's
-    // runtime folder (or the temporary folder where there is none).
+    // runtime folder, or <temporary folder>/<name>-<user id>.lock where there
+    // is none.
     explicit TSingleInstance(const QString& folder = {}, const QString& name = DefaultName);
 
     // False only when another running instance holds the lock. A lock left by
@@ -30,6 +31,7 @@ public:
     QString LockFileName() const { return FFileName; }
 
     static QString DefaultFolder();
+    static QString DefaultLockFileName(const QString& name = DefaultName);
 
 private:
     QString FFileName;

@@ -3,13 +3,16 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -31,6 +34,7 @@ int HoldLock(const QString& folder)
     return 0;
 }
 
+// An empty folder: the program's own default place.
 int StartLikeTheProgram(const QString& folder)
 {
     TSingleInstance instance(folder);
@@ -65,6 +69,8 @@ private slots:
     void oldLockOfARunningProcessIsNotStale();
     void lockOfAProcessThatIsGoneIsTakenOver();
     void unusableFolderDoesNotStopTheProgram();
+    void defaultPlace_data();
+    void defaultPlace();
 };
 
 void TestSingleInstance::secondLockFailsWhileFirstIsHeld()
@@ -165,12 +171,59 @@ void TestSingleInstance::unusableFolderDoesNotStopTheProgram()
     QVERIFY(!instance.IsHeld());
 }
 
+void TestSingleInstance::defaultPlace_data()
+{
+    QTest::addColumn<bool>("withRuntimeFolder");
+    QTest::newRow("runtime folder") << true;
+    QTest::newRow("no runtime folder") << false;
+}
+
+void TestSingleInstance::defaultPlace()
+{
+    // The test and its second start both use the default place, in an
+    // environment of the test's own making.
+    QFETCH(bool, withRuntimeFolder);
+    QTemporaryDir runtime;
+    QTemporaryDir temp;
+    QVERIFY(QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                      QFileDevice::ExeOwner));
+    const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+    const QByteArray savedTemp = qgetenv("TMPDIR");
+    const auto restore = qScopeGuard([&] {
+        savedRuntime.isNull() ? qunsetenv("XDG_RUNTIME_DIR")
+                              : qputenv("XDG_RUNTIME_DIR", savedRuntime);
+        savedTemp.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", savedTemp);
+    });
+    if (withRuntimeFolder)
+        qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+    else
+        qunsetenv("XDG_RUNTIME_DIR");
+    qputenv("TMPDIR", temp.path().toLocal8Bit());
+
+    TSingleInstance running;
+    QVERIFY(running.TryAcquire());
+    const QFileInfo lock(running.LockFileName());
+    QCOMPARE(lock.absolutePath(),
+             QFileInfo(withRuntimeFolder ? runtime.path() : temp.path()).absoluteFilePath());
+    // In a folder every user shares, the name says whose lock it is.
+    QCOMPARE(lock.fileName().contains(QString::number(::getuid())), !withRuntimeFolder);
+
+    QProcess second;
+    second.start(QCoreApplication::applicationFilePath(), {u"--start"_s});
+    QVERIFY(second.waitForFinished(30000));
+    QCOMPARE(second.exitCode(), 0);
+    QCOMPARE(second.readAllStandardOutput(), QByteArray());
+    QCOMPARE(second.readAllStandardError(), QByteArray());
+}
+
 int main(int argc, char* argv[])
 {
     if (argc == 3 && std::strcmp(argv[1], "--hold") == 0)
         return HoldLock(QString::fromLocal8Bit(argv[2]));
     if (argc == 3 && std::strcmp(argv[1], "--start") == 0)
         return StartLikeTheProgram(QString::fromLocal8Bit(argv[2]));
+    if (argc == 2 && std::strcmp(argv[1], "--start") == 0)
+        return StartLikeTheProgram(QString());
     QCoreApplication app(argc, argv);
     TestSingleInstance test;
     return QTest::qExec(&test, argc, argv);
