@@ -232,6 +232,36 @@ private slots:
             QCOMPARE(list.GetItemsCount(), 0);
     }
 
+    void changedBytesNeverBreakReadingOrCoverage()
+    {
+        // Every byte of a three-station record set to extreme values: the
+        // reader either succeeds or raises its error, and whatever was read
+        // computes its coverage on the plan in bounded time.
+        const Plan plan;
+        const QByteArray good = ListRecord({1, 2, 3});
+        for (int i = 0; i < good.size(); ++i) {
+            for (char value : {char(0x00), char(0x7F), char(0x80), char(0xFF)}) {
+                QByteArray bytes = good;
+                bytes[i] = value;
+                TMyBaseStationList list;
+                BinaryReader r(bytes);
+                try {
+                    list.ReadFromFile(r);
+                } catch (const StreamError&) {
+                    continue;
+                }
+                for (int k = 0; k < list.GetItemsCount(); ++k) {
+                    TMyBaseStation* s = list.GetItemAt(k);
+                    s->SetValidRegions(&plan.valid, &plan.centre);
+                    QVERIFY(s->DeformLeft() >= 1 && s->DeformLeft() <= 100);
+                }
+                list.InvalidateAllIntersecRegions();
+                list.ComputeAllCoveredAreas(false);
+                QVERIFY((list.hRgnUnion() - plan.valid).isEmpty());
+            }
+        }
+    }
+
     void setAllRaysNeedsTwoPositiveRays()
     {
         TMyBaseStationList list;
