@@ -17,11 +17,14 @@ class PixelRegionBuilder
 public:
     explicit PixelRegionBuilder(PixelRegion& out) : m_bands(out.m_bands), m_spans(out.m_spans) {}
 
-    void beginBand() { m_bandStart = static_cast<std::uint32_t>(m_spans.size()); }
+    [[gnu::always_inline]] void beginBand()
+    {
+        m_bandStart = static_cast<std::uint32_t>(m_spans.size());
+    }
 
     // Spans must come in increasing x1 order; overlapping or touching spans
     // are merged.
-    void addSpan(int x1, int x2)
+    [[gnu::always_inline]] void addSpan(int x1, int x2)
     {
         if (x1 >= x2)
             return;
@@ -33,18 +36,7 @@ public:
         m_spans.push_back({x1, x2});
     }
 
-    void addSpans(const PixelRegion::Span* first, const PixelRegion::Span* last)
-    {
-        if (first == last)
-            return;
-        if (m_spans.size() > m_bandStart && m_spans.back().x2 >= first->x1) {
-            addSpan(first->x1, first->x2);
-            ++first;
-        }
-        m_spans.insert(m_spans.end(), first, last);
-    }
-
-    void endBand(int y1, int y2)
+    [[gnu::always_inline]] void endBand(int y1, int y2)
     {
         const auto end = static_cast<std::uint32_t>(m_spans.size());
         if (end == m_bandStart || y1 >= y2) {
@@ -68,7 +60,7 @@ public:
     void addBand(int y1, int y2, const PixelRegion::Span* first, const PixelRegion::Span* last)
     {
         beginBand();
-        m_spans.insert(m_spans.end(), first, last);
+        append(first, last);
         endBand(y1, y2);
     }
 
@@ -88,15 +80,30 @@ public:
             return;
         const std::uint32_t srcBegin = first->spanBegin;
         const auto outBegin = static_cast<std::uint32_t>(m_spans.size());
-        m_spans.insert(m_spans.end(), src + srcBegin, src + (last - 1)->spanEnd);
+        append(src + srcBegin, src + (last - 1)->spanEnd);
         const std::uint32_t delta = outBegin - srcBegin; // modular, may wrap
-        m_bands.reserve(m_bands.size() + static_cast<std::size_t>(last - first));
         for (; first != last; ++first)
             m_bands.push_back(
                 {first->y1, first->y2, first->spanBegin + delta, first->spanEnd + delta});
     }
 
+    // out <- a op b, band by band.
+    template <PixelRegion::Op op>
+    static void combine(const PixelRegion& a, const PixelRegion& b, PixelRegion& out);
+
 private:
+    // Bands mostly hold a handful of spans, where a plain loop beats the
+    // generic range insert.
+    void append(const PixelRegion::Span* first, const PixelRegion::Span* last)
+    {
+        if (last - first <= 16) {
+            for (; first != last; ++first)
+                m_spans.push_back(*first);
+        } else {
+            m_spans.insert(m_spans.end(), first, last);
+        }
+    }
+
     // Neighbouring bands mostly differ in their first span, so a plain loop
     // beats a library memcmp call here.
     static bool sameSpans(const PixelRegion::Span* a, const PixelRegion::Span* b, std::uint32_t n)
@@ -570,35 +577,37 @@ PixelRegion PixelRegion::translated(int dx, int dy) const
     return r;
 }
 
-void PixelRegion::combine(const PixelRegion& a, const PixelRegion& b, Op op, PixelRegion& out)
+template <PixelRegion::Op op>
+void PixelRegionBuilder::combine(const PixelRegion& a, const PixelRegion& b, PixelRegion& out)
 {
+    using Op = PixelRegion::Op;
     out.clear();
-    const bool keepA = op != Op::Intersect;
-    const bool keepB = op == Op::Union || op == Op::Xor;
+    constexpr bool keepA = op != Op::Intersect;
+    constexpr bool keepB = op == Op::Union || op == Op::Xor;
     if (a.isEmpty() || b.isEmpty()) {
         if (keepA && !a.isEmpty()) {
-            out.m_bands = a.m_bands;
-            out.m_spans = a.m_spans;
+            out.m_bands = a.bands();
+            out.m_spans = a.spans();
         } else if (keepB && !b.isEmpty()) {
-            out.m_bands = b.m_bands;
-            out.m_spans = b.m_spans;
+            out.m_bands = b.bands();
+            out.m_spans = b.spans();
         }
         return;
     }
 
-    const std::vector<Band>& ab = a.m_bands;
-    const std::vector<Band>& bb = b.m_bands;
-    const Span* as = a.m_spans.data();
-    const Span* bs = b.m_spans.data();
+    const std::vector<Band>& ab = a.bands();
+    const std::vector<Band>& bb = b.bands();
+    const Span* as = a.spans().data();
+    const Span* bs = b.spans().data();
     std::size_t ia = 0;
     std::size_t ib = 0;
-    if (op == Op::Intersect) {
+    if constexpr (op == Op::Intersect) {
         // Rows above the other operand's first band cannot contribute.
         ia = firstBandEndingAfter(ab, bb.front().y1);
         ib = firstBandEndingAfter(bb, ab.front().y1);
     }
     out.m_bands.reserve(ab.size() + bb.size());
-    out.m_spans.reserve(a.m_spans.size() + b.m_spans.size());
+    out.m_spans.reserve(a.spans().size() + b.spans().size());
     PixelRegionBuilder builder(out);
 
     int y = INT_MIN;
@@ -610,7 +619,7 @@ void PixelRegion::combine(const PixelRegion& a, const PixelRegion& b, Op op, Pix
         if (ay1 < by1) {
             // Rows [ay1, by1) hold only a's bands: the whole ones go as a run.
             const std::size_t j = runEnd(ab, ia, by1);
-            if (keepA) {
+            if constexpr (keepA) {
                 builder.copyBands(ab.data() + ia, ab.data() + j, as, y);
                 if (j < ab.size() && ab[j].y1 < by1)
                     builder.addBand(std::max(ab[j].y1, y), by1, as + ab[j].spanBegin,
@@ -622,7 +631,7 @@ void PixelRegion::combine(const PixelRegion& a, const PixelRegion& b, Op op, Pix
         }
         if (by1 < ay1) {
             const std::size_t j = runEnd(bb, ib, ay1);
-            if (keepB) {
+            if constexpr (keepB) {
                 builder.copyBands(bb.data() + ib, bb.data() + j, bs, y);
                 if (j < bb.size() && bb[j].y1 < ay1)
                     builder.addBand(std::max(bb[j].y1, y), ay1, bs + bb[j].spanBegin,
@@ -638,20 +647,14 @@ void PixelRegion::combine(const PixelRegion& a, const PixelRegion& b, Op op, Pix
             const Span* a1 = as + A.spanEnd;
             const Span* b0 = bs + B.spanBegin;
             const Span* b1 = bs + B.spanEnd;
-            switch (op) {
-            case Op::Union:
+            if constexpr (op == Op::Union)
                 mergeUnion(a0, a1, b0, b1, builder);
-                break;
-            case Op::Intersect:
+            else if constexpr (op == Op::Intersect)
                 mergeIntersect(a0, a1, b0, b1, builder);
-                break;
-            case Op::Subtract:
+            else if constexpr (op == Op::Subtract)
                 mergeSubtract(a0, a1, b0, b1, builder);
-                break;
-            case Op::Xor:
+            else
                 mergeXor(a0, a1, b0, b1, builder);
-                break;
-            }
             builder.endBand(ay1, y2);
             y = y2;
         }
@@ -660,10 +663,28 @@ void PixelRegion::combine(const PixelRegion& a, const PixelRegion& b, Op op, Pix
         if (B.y2 <= y)
             ++ib;
     }
-    if (keepA)
+    if constexpr (keepA)
         builder.copyBands(ab.data() + ia, ab.data() + ab.size(), as, y);
-    if (keepB)
+    if constexpr (keepB)
         builder.copyBands(bb.data() + ib, bb.data() + bb.size(), bs, y);
+}
+
+void PixelRegion::combine(const PixelRegion& a, const PixelRegion& b, Op op, PixelRegion& out)
+{
+    switch (op) {
+    case Op::Union:
+        PixelRegionBuilder::combine<Op::Union>(a, b, out);
+        break;
+    case Op::Intersect:
+        PixelRegionBuilder::combine<Op::Intersect>(a, b, out);
+        break;
+    case Op::Subtract:
+        PixelRegionBuilder::combine<Op::Subtract>(a, b, out);
+        break;
+    case Op::Xor:
+        PixelRegionBuilder::combine<Op::Xor>(a, b, out);
+        break;
+    }
 }
 
 PixelRegion PixelRegion::united(const PixelRegion& other) const

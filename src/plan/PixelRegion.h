@@ -41,21 +41,23 @@ class QRegion;
 class PixelRegion
 {
 public:
-    // A half-open run of pixels [x1, x2) on every row of its band.
+    // A half-open run of pixels [x1, x2) on every row of its band. Span and
+    // Band are trivial types (no member initialisers) so that copies of span
+    // arrays compile to memmove.
     struct Span
     {
-        int x1 = 0;
-        int x2 = 0;
+        int x1;
+        int x2;
         friend bool operator==(const Span&, const Span&) = default;
     };
 
     // Rows [y1, y2) holding the spans [spanBegin, spanEnd) of spans().
     struct Band
     {
-        int y1 = 0;
-        int y2 = 0;
-        std::uint32_t spanBegin = 0;
-        std::uint32_t spanEnd = 0;
+        int y1;
+        int y2;
+        std::uint32_t spanBegin;
+        std::uint32_t spanEnd;
         friend bool operator==(const Band&, const Band&) = default;
     };
 
