@@ -1,0 +1,28 @@
+#include "scale/PictureFiles.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+
+QList<TPictureFile> ListPictureFiles(const QString& folder)
+{
+    QList<TPictureFile> result;
+    const QDir dir(folder);
+    if (folder.isEmpty() || !dir.exists())
+        return result;
+    for (const QString& pattern : {QStringLiteral("*.bmp"), QStringLiteral("*.jpg")}) {
+        // Name filters ignore case, so "PLAN.BMP" is listed too; a folder
+        // named like a picture is not a picture.
+        const QFileInfoList infos =
+            dir.entryInfoList({pattern}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+        for (const QFileInfo& info : infos)
+            result.append({info.fileName(), info.size()});
+    }
+    return result;
+}
+
+QString PictureSizeText(qint64 bytes)
+{
+    return QString::number(std::max<qint64>(bytes / 1024, 1)) + QStringLiteral(" KB");
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+// The pictures a folder offers to the scale window: BMP files first, then JPG
+// files, each group by name. Only files; the extension is matched without
+// regard to case.
+
+#include <QList>
+#include <QString>
+
+struct TPictureFile
+{
+    QString name; // file name without the folder
+    qint64 size = 0;
+};
+
+QList<TPictureFile> ListPictureFiles(const QString& folder);
+
+// The "Size" column: whole kilobytes, cut, at least 1, then " KB".
+QString PictureSizeText(qint64 bytes);
