@@ -1,0 +1,56 @@
+#pragma once
+
+// The scale component the main window keeps: Execute opens the scale window
+// and, once it closes, holds what the planner chose: the picture, the scale in
+// picture pixels per length unit of the chosen measure unit, and the
+// transparency. The window lives for one Execute.
+
+#include "plan/MeasureUnit.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class TScaleForm;
+
+class TPlantScale : public QObject
+{
+    Q_OBJECT
+
+public:
+    // `parentWindow` (observed) keeps the scale window above the main window.
+    explicit TPlantScale(QWidget* parentWindow = nullptr);
+
+    // Starts in `path` (a picture, which is shown, or a folder), measures in
+    // `unit`, with the picture transparent or not. True when a scale was
+    // confirmed.
+    bool Execute(const QString& path, MEASUREUNIT unit, bool transparent);
+    // The same in metres, starting nowhere in particular; Transparent keeps
+    // its value.
+    bool Execute();
+
+    double PixelsPerMeter() const { return FPixelsPerMeter; } // -1: none
+    QString FileName() const { return FFileName; }            // empty: none
+    bool Transparent() const { return FTransparent; }
+
+    int Height() const { return FHeight; }
+    void SetHeight(int height);
+    int Width() const { return FWidth; }
+    void SetWidth(int width);
+
+    // Called with the window before it is shown (tests drive it from here).
+    std::function<void(TScaleForm*)> OnWindowCreated;
+
+private:
+    bool Run(const QString* path, MEASUREUNIT unit, const bool* transparent);
+
+    QPointer<QWidget> FParentWindow;
+    double FPixelsPerMeter = -1.0;
+    int FHeight = 480;
+    int FWidth = 640;
+    QString FFileName;
+    bool FTransparent = false;
+};

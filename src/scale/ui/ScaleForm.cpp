@@ -1,0 +1,423 @@
+#include "scale/ui/ScaleForm.h"
+
+#include "scale/PictureFiles.h"
+#include "scale/ui/ScalePaintBox.h"
+
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QDir>
+#include <QFileSystemModel>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QShowEvent>
+#include <QSplitter>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeView>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString WindowCaption = QStringLiteral("Select a Background Image (*.jpg, *.bmp)");
+const QString LengthCaption = QStringLiteral("Scale definition");
+const QString LengthPrompt =
+    QStringLiteral("Enter the length represented by the segment you drew :");
+const QString HintDraw = QStringLiteral("Click the image to draw a segment");
+const QString HintLength =
+    QStringLiteral("Click the image to define the length represented by this segment");
+const QString MsgNotANumber = QStringLiteral("numeric format required");
+const QString MsgInvalid = QStringLiteral("invalid parameters : check the values you entered");
+const QString MsgNotCoherent =
+    QStringLiteral("Data in the TreeView are not coherent with the File System.");
+
+constexpr int LengthWindowDrop = 200; // below the scale window's top
+
+QToolButton* toolButton(const QString& caption, const QString& name, QToolBar* bar)
+{
+    auto* button = new QToolButton(bar);
+    button->setText(caption);
+    button->setToolTip(caption);
+    button->setObjectName(name);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    bar->addWidget(button);
+    return button;
+}
+
+} // namespace
+
+TScaleForm::TScaleForm(QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(WindowCaption);
+    setSizeGripEnabled(true);
+
+    // Folder tree: the file-system roots stand where drive letters would.
+    FFolderModel = new QFileSystemModel(this);
+    FFolderModel->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
+    FFolderModel->setReadOnly(true);
+    FFolderModel->setRootPath(QString());
+    TreeView1 = new QTreeView;
+    TreeView1->setObjectName(QStringLiteral("TreeView1"));
+    TreeView1->setModel(FFolderModel);
+    TreeView1->setHeaderHidden(true);
+    for (int column = 1; column < FFolderModel->columnCount(); ++column)
+        TreeView1->hideColumn(column);
+    TreeView1->setSortingEnabled(true);
+    TreeView1->sortByColumn(0, Qt::AscendingOrder);
+    TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    connect(TreeView1->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) {
+                if (current.isValid())
+                    FolderSelected(FFolderModel->filePath(current));
+            });
+
+    ListView1 = new QTreeWidget;
+    ListView1->setObjectName(QStringLiteral("ListView1"));
+    ListView1->setColumnCount(2);
+    ListView1->setHeaderLabels({QStringLiteral("FileName"), QStringLiteral("Size")});
+    ListView1->setRootIsDecorated(false);
+    ListView1->setUniformRowHeights(true);
+    ListView1->header()->resizeSection(0, 200);
+    ListView1->header()->resizeSection(1, 70);
+    ListView1->headerItem()->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+    connect(ListView1, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* current) {
+        if (current != nullptr)
+            FileSelected(current);
+    });
+
+    auto* toolBar = new QToolBar;
+    toolBar->setObjectName(QStringLiteral("ToolBar1"));
+    StretchToolButton =
+        toolButton(QStringLiteral("Stretch"), QStringLiteral("StretchToolButton"), toolBar);
+    StretchToolButton->setCheckable(true);
+    UndoToolButton = toolButton(QStringLiteral("Undo"), QStringLiteral("UndoToolButton"), toolBar);
+    ColorToolButton =
+        toolButton(QStringLiteral("Choose line color"), QStringLiteral("ColorToolButton"), toolBar);
+    toolBar->addSeparator();
+    chktransp = new QCheckBox(QStringLiteral("Transparent"));
+    chktransp->setObjectName(QStringLiteral("chktransp"));
+    chktransp->setToolTip(QStringLiteral("Set image transparent mode"));
+    toolBar->addWidget(chktransp);
+    // The scale text is laid out in fixed columns ("%10.2f"); it shares a
+    // second tool bar with Ok and Cancel so that they stay in reach in a
+    // narrow window.
+    auto* resultBar = new QToolBar;
+    resultBar->setObjectName(QStringLiteral("ToolBar2"));
+    lblCurrentScale = new QLabel(NoScaleText());
+    lblCurrentScale->setObjectName(QStringLiteral("lblCurrentScale"));
+    lblCurrentScale->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    lblCurrentScale->setTextFormat(Qt::PlainText);
+    resultBar->addWidget(lblCurrentScale);
+    auto* spacer = new QWidget;
+    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    resultBar->addWidget(spacer);
+    OkToolButton = toolButton(QStringLiteral("Ok"), QStringLiteral("OkToolButton"), resultBar);
+    CancelToolButton =
+        toolButton(QStringLiteral("Cancel"), QStringLiteral("CancelToolButton"), resultBar);
+
+    PaintBox1 = new TScalePaintBox;
+    PaintBox1->setObjectName(QStringLiteral("PaintBox1"));
+    PaintBox1->SetMeasurement(&FMeasurement);
+    PaintBox1->OnMouseDown = [this](QPoint pos) { PaintBoxMouseDown(pos); };
+    PaintBox1->OnMouseMove = [this](QPoint) {
+        if (FMeasurement.PointCount() == 1)
+            PaintBox1->update();
+    };
+    ScrollBox1 = new QScrollArea;
+    ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
+    ScrollBox1->setWidget(PaintBox1);
+    ScrollBox1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    ScrollBox1->setBackgroundRole(QPalette::Window);
+
+    auto* right = new QWidget;
+    auto* rightLayout = new QVBoxLayout(right);
+    rightLayout->setContentsMargins(0, 0, 0, 0);
+    rightLayout->setSpacing(2);
+    rightLayout->addWidget(ListView1, 1);
+    rightLayout->addWidget(toolBar);
+    rightLayout->addWidget(resultBar);
+    rightLayout->addWidget(ScrollBox1, 3);
+
+    auto* splitter = new QSplitter(Qt::Horizontal);
+    splitter->addWidget(TreeView1);
+    splitter->addWidget(right);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({180, 460});
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(splitter);
+
+    connect(StretchToolButton, &QToolButton::toggled, this, &TScaleForm::StretchToggled);
+    connect(UndoToolButton, &QToolButton::clicked, this, &TScaleForm::UndoClick);
+    connect(ColorToolButton, &QToolButton::clicked, this, &TScaleForm::ColorClick);
+    connect(chktransp, &QCheckBox::toggled, this,
+            [this](bool checked) { PaintBox1->SetTransparent(checked); });
+    connect(OkToolButton, &QToolButton::clicked, this, [this] {
+        FConfirmed = true;
+        accept();
+    });
+    connect(CancelToolButton, &QToolButton::clicked, this, &TScaleForm::reject);
+
+    BuildLengthWindow();
+    resize(640, 480);
+
+    // The home folder stands for the first fixed drive: it is opened at once.
+    const QModelIndex home = FFolderModel->index(QDir::homePath());
+    for (QModelIndex i = home; i.isValid(); i = i.parent())
+        TreeView1->expand(i);
+    TreeView1->scrollTo(home);
+
+    ResetMeasurement(false);
+}
+
+TScaleForm::~TScaleForm() = default;
+
+void TScaleForm::BuildLengthWindow()
+{
+    LengthWindow = new QDialog(this);
+    LengthWindow->setObjectName(QStringLiteral("LengthWindow"));
+    LengthWindow->setWindowTitle(LengthCaption);
+    pnlScale = new QWidget(LengthWindow);
+    pnlScale->setObjectName(QStringLiteral("pnlScale"));
+    edtScale = new QLineEdit;
+    edtScale->setObjectName(QStringLiteral("edtScale"));
+    lblMeasureUnit = new QLabel;
+    lblMeasureUnit->setObjectName(QStringLiteral("lblMeasureUnit"));
+    btnScaleOk = new QPushButton(QStringLiteral("OK"));
+    btnScaleOk->setObjectName(QStringLiteral("btnScaleOk"));
+    btnScaleOk->setDefault(true);
+    btnScaleCancel = new QPushButton(QStringLiteral("Cancel"));
+    btnScaleCancel->setObjectName(QStringLiteral("btnScaleCancel"));
+    btnScaleCancel->setAutoDefault(false);
+
+    auto* lengthRow = new QHBoxLayout;
+    lengthRow->addWidget(edtScale);
+    lengthRow->addWidget(lblMeasureUnit);
+    lengthRow->addStretch();
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnScaleOk);
+    buttons->addWidget(btnScaleCancel);
+    auto* panelLayout = new QVBoxLayout(pnlScale);
+    panelLayout->addWidget(new QLabel(LengthPrompt));
+    panelLayout->addLayout(lengthRow);
+    panelLayout->addLayout(buttons);
+    auto* windowLayout = new QVBoxLayout(LengthWindow);
+    windowLayout->setContentsMargins(0, 0, 0, 0);
+    windowLayout->addWidget(pnlScale);
+    pnlScale->hide();
+
+    connect(btnScaleOk, &QPushButton::clicked, this, &TScaleForm::LengthOkClick);
+    connect(btnScaleCancel, &QPushButton::clicked, LengthWindow, &QDialog::reject);
+}
+
+void TScaleForm::showEvent(QShowEvent* event)
+{
+    if (!event->spontaneous() && !FCentred) {
+        FCentred = true;
+        if (QScreen* s = screen() != nullptr ? screen() : QGuiApplication::primaryScreen())
+            move(s->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    }
+    QDialog::showEvent(event);
+}
+
+void TScaleForm::SetUnit(MEASUREUNIT unit)
+{
+    FUnit = unit < MeasureUnitCount ? unit : muMetres;
+    lblMeasureUnit->setText(MeasureUnitName(FUnit));
+}
+
+bool TScaleForm::Transparent() const
+{
+    return PaintBox1->Transparent();
+}
+
+QColor TScaleForm::LineColor() const
+{
+    return PaintBox1->LineColor();
+}
+
+void TScaleForm::Message(const QString& text, const QString& caption, QMessageBox::Icon icon)
+{
+    if (ShowMessage) {
+        ShowMessage(text, caption, icon);
+        return;
+    }
+    QMessageBox box(icon, caption, text, QMessageBox::Ok, this);
+    box.exec();
+}
+
+bool TScaleForm::OpenFolder(const QString& path)
+{
+    const QModelIndex index = FFolderModel->index(QDir::cleanPath(path));
+    if (!index.isValid() || !QFileInfo(path).isDir()) {
+        Message(MsgNotCoherent, QStringLiteral("ERROR"), QMessageBox::Critical);
+        return false;
+    }
+    for (QModelIndex i = index.parent(); i.isValid(); i = i.parent())
+        TreeView1->expand(i);
+    TreeView1->setCurrentIndex(index);
+    TreeView1->scrollTo(index);
+    // Selecting the index that is already current selects nothing new.
+    if (FCurrentFolder != FFolderModel->filePath(index))
+        FolderSelected(FFolderModel->filePath(index));
+    return true;
+}
+
+bool TScaleForm::SelectFile(const QString& name)
+{
+    for (int i = 0; i < ListView1->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = ListView1->topLevelItem(i);
+        if (item->text(0).compare(name, Qt::CaseInsensitive) == 0) {
+            ListView1->setCurrentItem(item);
+            ListView1->scrollToItem(item);
+            ListView1->setFocus();
+            return true;
+        }
+    }
+    return false;
+}
+
+void TScaleForm::FolderSelected(const QString& path)
+{
+    FCurrentFolder = path;
+    {
+        const QSignalBlocker blocker(ListView1);
+        ListView1->clear();
+        for (const TPictureFile& file : ListPictureFiles(path)) {
+            auto* item = new QTreeWidgetItem(ListView1, {file.name, PictureSizeText(file.size)});
+            item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+        }
+        ListView1->setCurrentItem(nullptr);
+    }
+    ResetMeasurement(false);
+}
+
+void TScaleForm::FileSelected(QTreeWidgetItem* item)
+{
+    const QString path = QDir(FCurrentFolder).filePath(item->text(0));
+    // The reader's allocation limit keeps a hostile header from asking for
+    // more memory than a picture can sensibly need.
+    QImageReader reader(path);
+    const QImage picture = reader.read();
+    if (picture.isNull()) {
+        ResetMeasurement(false);
+        return;
+    }
+    // The path keeps the case it has on disk: on a case-sensitive file system
+    // an upper-cased path names no file.
+    FSelectedFile = path;
+    PaintBox1->SetPicture(picture);
+    FitPaintBox();
+    ResetMeasurement(true);
+}
+
+void TScaleForm::ResetMeasurement(bool imageLoaded)
+{
+    FMeasurement.Reset(imageLoaded);
+    if (imageLoaded) {
+        PaintBox1->setToolTip(HintDraw);
+    } else {
+        PaintBox1->SetPicture({});
+        PaintBox1->setToolTip(QString());
+        FSelectedFile.clear();
+        FitPaintBox();
+    }
+    UndoToolButton->setEnabled(false);
+    ColorToolButton->setEnabled(imageLoaded);
+    OkToolButton->setEnabled(imageLoaded);
+    StretchToolButton->setEnabled(imageLoaded);
+    CancelToolButton->setEnabled(true);
+    lblCurrentScale->setText(NoScaleText());
+    PaintBox1->update();
+}
+
+void TScaleForm::FitPaintBox()
+{
+    const bool stretched = StretchToolButton->isChecked();
+    PaintBox1->SetStretched(stretched);
+    ScrollBox1->setWidgetResizable(stretched);
+    if (!stretched)
+        PaintBox1->resize(PaintBox1->Picture().size());
+    PaintBox1->update();
+}
+
+void TScaleForm::StretchToggled(bool)
+{
+    FitPaintBox();
+}
+
+void TScaleForm::PaintBoxMouseDown(QPoint pos)
+{
+    if (!FMeasurement.ImageLoaded())
+        return;
+    if (FMeasurement.PointCount() < 2) {
+        FMeasurement.AddPoint(pos, PaintBox1->RatioX(), PaintBox1->RatioY());
+        PaintBox1->update();
+        if (FMeasurement.PointCount() == 2)
+            UndoToolButton->setEnabled(true);
+        StretchToolButton->setEnabled(true);
+    }
+    if (FMeasurement.PointCount() == 2)
+        OpenLengthWindow();
+}
+
+void TScaleForm::OpenLengthWindow()
+{
+    lblMeasureUnit->setText(MeasureUnitName(FUnit));
+    edtScale->setText(FMeasurement.LengthEditText());
+    pnlScale->show();
+    LengthWindow->adjustSize();
+    const QRect frame = frameGeometry();
+    LengthWindow->move(frame.left() + TreeView1->width() / 2, frame.top() + LengthWindowDrop);
+    edtScale->setFocus();
+    edtScale->selectAll();
+    LengthWindow->exec();
+    pnlScale->hide();
+    PaintBox1->setToolTip(HintLength);
+}
+
+void TScaleForm::LengthOkClick()
+{
+    switch (FMeasurement.EnterLength(edtScale->text())) {
+    case TScaleMeasurement::TLengthResult::NotANumber:
+        Message(MsgNotANumber, QStringLiteral("Input Error"), QMessageBox::Warning);
+        return;
+    case TScaleMeasurement::TLengthResult::InvalidParameters:
+        Message(MsgInvalid, QStringLiteral("Error"), QMessageBox::Warning);
+        lblCurrentScale->setText(NoScaleText());
+        return;
+    case TScaleMeasurement::TLengthResult::Accepted:
+        lblCurrentScale->setText(CurrentScaleText(FMeasurement.ComputedScale(), FUnit));
+        LengthWindow->accept();
+        return;
+    }
+}
+
+void TScaleForm::UndoClick()
+{
+    ResetMeasurement(true);
+}
+
+void TScaleForm::ColorClick()
+{
+    const QColor color = QColorDialog::getColor(PaintBox1->LineColor(), this);
+    if (color.isValid())
+        PaintBox1->SetLineColor(color);
+}
+
+void TScaleForm::done(int result)
+{
+    // Leaving any way but "Ok" hands nothing back.
+    if (!FConfirmed)
+        FMeasurement.Abandon();
+    QDialog::done(result);
+}

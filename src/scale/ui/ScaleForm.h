@@ -1,0 +1,108 @@
+#pragma once
+
+// The scale window: the planner browses the folders for a BMP or JPG picture,
+// sees it, clicks the two ends of a segment of known length, types that length
+// and confirms. The caller sets the unit (and the transparency through
+// chktransp) before showing it and reads the measurement, the selected file and
+// the transparency after it closes. TPlantScale does exactly that.
+
+#include "plan/MeasureUnit.h"
+#include "scale/ScaleMeasurement.h"
+
+#include <QDialog>
+#include <QMessageBox>
+
+#include <functional>
+
+class QCheckBox;
+class QFileSystemModel;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QScrollArea;
+class QToolButton;
+class QTreeView;
+class QTreeWidget;
+class QTreeWidgetItem;
+class TScalePaintBox;
+
+class TScaleForm : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TScaleForm(QWidget* parent = nullptr);
+    ~TScaleForm() override;
+
+    void SetUnit(MEASUREUNIT unit);
+    MEASUREUNIT Unit() const { return FUnit; }
+
+    // Opens a folder in the tree and selects it (which lists its pictures).
+    // False, after an "ERROR" box, when the tree cannot reach it.
+    bool OpenFolder(const QString& path);
+    // Selects the first listed picture of that name (case ignored), which
+    // loads and shows it; false when the list has none.
+    bool SelectFile(const QString& name);
+
+    const TScaleMeasurement& Measurement() const { return FMeasurement; }
+    // Full path of the shown picture; empty when none.
+    QString SelectedFile() const { return FSelectedFile; }
+    // The folder whose pictures are listed.
+    QString CurrentFolder() const { return FCurrentFolder; }
+    bool Confirmed() const { return FConfirmed; }
+    bool Transparent() const;
+    QColor LineColor() const;
+
+    // Message boxes go through here, so that tests can answer them.
+    std::function<void(const QString& text, const QString& caption, QMessageBox::Icon icon)>
+        ShowMessage;
+
+    // Controls, by their designer names.
+    QTreeView* TreeView1 = nullptr;
+    QTreeWidget* ListView1 = nullptr;
+    QToolButton* StretchToolButton = nullptr;
+    QToolButton* UndoToolButton = nullptr;
+    QToolButton* ColorToolButton = nullptr;
+    QLabel* lblCurrentScale = nullptr;
+    QCheckBox* chktransp = nullptr;
+    QToolButton* OkToolButton = nullptr;
+    QToolButton* CancelToolButton = nullptr;
+    QScrollArea* ScrollBox1 = nullptr;
+    TScalePaintBox* PaintBox1 = nullptr;
+
+    // The length window and its panel.
+    QDialog* LengthWindow = nullptr;
+    QWidget* pnlScale = nullptr;
+    QLineEdit* edtScale = nullptr;
+    QLabel* lblMeasureUnit = nullptr;
+    QPushButton* btnScaleOk = nullptr;
+    QPushButton* btnScaleCancel = nullptr;
+
+public slots:
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void BuildLengthWindow();
+    void FolderSelected(const QString& path);
+    void FileSelected(QTreeWidgetItem* item);
+    void ResetMeasurement(bool imageLoaded);
+    void PaintBoxMouseDown(QPoint pos);
+    void OpenLengthWindow();
+    void LengthOkClick();
+    void StretchToggled(bool down);
+    void UndoClick();
+    void ColorClick();
+    void FitPaintBox();
+    void Message(const QString& text, const QString& caption, QMessageBox::Icon icon);
+
+    QFileSystemModel* FFolderModel = nullptr;
+    TScaleMeasurement FMeasurement;
+    MEASUREUNIT FUnit = muMetres;
+    QString FSelectedFile;
+    QString FCurrentFolder;
+    bool FConfirmed = false;
+    bool FCentred = false;
+};

@@ -1,0 +1,523 @@
+#include "scale/ui/PlantScale.h"
+#include "scale/ui/ScaleForm.h"
+#include "scale/ui/ScalePaintBox.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace {
+
+const QString NoScale = QStringLiteral("   Currently no scale selected    ");
+
+// A folder with a plan picture (400 x 300, white with a black frame), a small
+// one for stretching, a JPG, a file that only claims to be a picture and a GIF.
+struct TPictureFolder
+{
+    TPictureFolder()
+    {
+        QImage plan(400, 300, QImage::Format_RGB32);
+        plan.fill(Qt::white);
+        {
+            QPainter p(&plan);
+            p.setPen(Qt::black);
+            p.drawRect(10, 10, 380, 280);
+        }
+        plan.save(path(QStringLiteral("plan.bmp")));
+        QImage small(200, 100, QImage::Format_RGB32);
+        small.fill(Qt::white);
+        small.save(path(QStringLiteral("small.bmp")));
+        plan.save(path(QStringLiteral("photo.jpg")));
+        write(QStringLiteral("broken.bmp"), QByteArray(500, 'x'));
+        write(QStringLiteral("drawing.gif"), QByteArray(10, 'x'));
+        QDir(dir.path()).mkdir(QStringLiteral("sub"));
+    }
+
+    QString path(const QString& name) const { return dir.filePath(name); }
+    void write(const QString& name, const QByteArray& bytes)
+    {
+        QFile f(path(name));
+        if (f.open(QIODevice::WriteOnly))
+            f.write(bytes);
+    }
+
+    QTemporaryDir dir;
+};
+
+// Answers the next length window: types each text in turn and presses OK,
+// noting whether the window stayed open; cancels it when it is still open.
+struct TLengthAnswer
+{
+    QStringList texts;
+    QString shownText;     // the field's text when the window opened
+    QString unitText;      // lblMeasureUnit
+    QList<bool> openAfter; // after each OK
+    bool opened = false;
+
+    void Arm(TScaleForm* form)
+    {
+        QTimer::singleShot(0, form, [this, form] {
+            opened = form->LengthWindow->isVisible();
+            if (!opened)
+                return;
+            shownText = form->edtScale->text();
+            unitText = form->lblMeasureUnit->text();
+            for (const QString& text : std::as_const(texts)) {
+                form->edtScale->setText(text);
+                form->btnScaleOk->click();
+                openAfter.append(form->LengthWindow->isVisible());
+                if (!form->LengthWindow->isVisible())
+                    break;
+            }
+            if (form->LengthWindow->isVisible())
+                form->btnScaleCancel->click();
+        });
+    }
+};
+
+void click(TScaleForm& form, QPoint at)
+{
+    QTest::mouseClick(form.PaintBox1, Qt::LeftButton, {}, at);
+}
+
+// Two clicks, the second answered with `texts`.
+TLengthAnswer segment(TScaleForm& form, QPoint a, QPoint b, QStringList texts)
+{
+    TLengthAnswer answer;
+    answer.texts = std::move(texts);
+    click(form, a);
+    answer.Arm(&form);
+    click(form, b);
+    return answer;
+}
+
+} // namespace
+
+class TestScaleForm : public QObject
+{
+    Q_OBJECT
+
+private:
+    QStringList FMessages;
+
+    void capture(TScaleForm& form)
+    {
+        FMessages.clear();
+        form.ShowMessage = [this](const QString& text, const QString& caption, QMessageBox::Icon) {
+            FMessages << caption + "|" + text;
+        };
+    }
+
+    void open(TScaleForm& form, const TPictureFolder& folder, const QString& file)
+    {
+        capture(form);
+        form.show();
+        QVERIFY(form.OpenFolder(folder.dir.path()));
+        if (!file.isEmpty())
+            QVERIFY(form.SelectFile(file));
+    }
+
+private slots:
+    void listsThePicturesOfAFolder()
+    {
+        TPictureFolder folder;
+        TScaleForm form;
+        open(form, folder, {});
+        QCOMPARE(form.windowTitle(), QStringLiteral("Select a Background Image (*.jpg, *.bmp)"));
+        QCOMPARE(form.CurrentFolder(), folder.dir.path());
+        QStringList rows;
+        for (int i = 0; i < form.ListView1->topLevelItemCount(); ++i)
+            rows << form.ListView1->topLevelItem(i)->text(0) + " " +
+                        form.ListView1->topLevelItem(i)->text(1);
+        const auto kb = [&](const char* name) {
+            return QString::number(QFileInfo(folder.path(QString::fromLatin1(name))).size() / 1024);
+        };
+        QCOMPARE(rows, QStringList({"broken.bmp 1 KB", "plan.bmp " + kb("plan.bmp") + " KB",
+                                    "small.bmp " + kb("small.bmp") + " KB",
+                                    "photo.jpg " + kb("photo.jpg") + " KB"}));
+        QCOMPARE(form.ListView1->headerItem()->text(0), QStringLiteral("FileName"));
+        QCOMPARE(form.ListView1->headerItem()->text(1), QStringLiteral("Size"));
+        // No picture yet: nothing to measure or confirm.
+        QVERIFY(form.SelectedFile().isEmpty());
+        QVERIFY(!form.OkToolButton->isEnabled());
+        QVERIFY(!form.StretchToolButton->isEnabled());
+        QVERIFY(!form.ColorToolButton->isEnabled());
+        QVERIFY(!form.UndoToolButton->isEnabled());
+        QVERIFY(form.CancelToolButton->isEnabled());
+        QCOMPARE(form.lblCurrentScale->text(), NoScale);
+    }
+
+    void selectingAPictureShowsIt()
+    {
+        TPictureFolder folder;
+        TScaleForm form;
+        open(form, folder, QStringLiteral("PLAN.BMP"));
+        QCOMPARE(form.SelectedFile(), folder.path(QStringLiteral("plan.bmp")));
+        QVERIFY(form.Measurement().ImageLoaded());
+        QCOMPARE(form.PaintBox1->size(), QSize(400, 300));
+        QVERIFY(form.OkToolButton->isEnabled());
+        QVERIFY(form.StretchToolButton->isEnabled());
+        QVERIFY(form.ColorToolButton->isEnabled());
+        QVERIFY(!form.UndoToolButton->isEnabled());
+        QCOMPARE(form.PaintBox1->toolTip(), QStringLiteral("Click the image to draw a segment"));
+        QCOMPARE(form.PaintBox1->cursor().shape(), Qt::CrossCursor);
+
+        // Choosing a folder again drops the picture.
+        QVERIFY(form.OpenFolder(folder.path(QStringLiteral("sub"))));
+        QVERIFY(form.SelectedFile().isEmpty());
+        QVERIFY(!form.Measurement().ImageLoaded());
+        QVERIFY(!form.OkToolButton->isEnabled());
+        QCOMPARE(form.ListView1->topLevelItemCount(), 0);
+    }
+
+    void unreadablePictureLeavesNone()
+    {
+        TPictureFolder folder;
+        TScaleForm form;
+        open(form, folder, QStringLiteral("plan.bmp"));
+        QVERIFY(form.SelectFile(QStringLiteral("broken.bmp")));
+        QVERIFY(form.SelectedFile().isEmpty());
+        QVERIFY(!form.Measurement().ImageLoaded());
+        QVERIFY(!form.PaintBox1->HasPicture());
+        QVERIFY(!form.OkToolButton->isEnabled());
+        click(form, {20, 20}); // nothing to draw on
+        QCOMPARE(form.Measurement().PointCount(), 0);
+        QVERIFY(!form.SelectFile(QStringLiteral("drawing.gif")));
+    }
+
+    void missingFolderIsReported()
+    {
+        TPictureFolder folder;
+        TScaleForm form;
+        capture(form);
+        QVERIFY(!form.OpenFolder(folder.path(QStringLiteral("gone"))));
+        QCOMPARE(FMessages, QStringList({"ERROR|Data in the TreeView are not coherent with the "
+                                         "File System."}));
+    }
+
+    void segmentGivesTheScale_data()
+    {
+        QTest::addColumn<int>("unit");
+        QTest::addColumn<QString>("unitName");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("metres") << int(muMetres) << "meters"
+                                << "Current scale is :      25.00  ( pix/m)  ";
+        QTest::newRow("yards") << int(muYards) << "yards"
+                               << "Current scale is :      25.00  ( pix/y)  ";
+        QTest::newRow("half-metres") << int(muHalfMetres) << "halfmetres"
+                                     << "Current scale is :      25.00  ( pix/hm)  ";
+    }
+
+    void segmentGivesTheScale()
+    {
+        QFETCH(int, unit);
+        QFETCH(QString, unitName);
+        QFETCH(QString, text);
+        TPictureFolder folder;
+        TScaleForm form;
+        open(form, folder, QStringLiteral("plan.bmp"));
+        form.SetUnit(MEASUREUNIT(unit));
+
+        click(form, {50, 100});
+        QCOMPARE(form.Measurement().PointCount(), 1);
+        QVERIFY(!form.UndoToolButton->isEnabled());
+        TLengthAnswer answer;
+        answer.texts = QStringList{QStringLiteral("12")};
+        answer.Arm(&form);
+        click(form, {350, 100});
+
+        QVERIFY(answer.opened);
+        QCOMPARE(answer.shownText, QString());
+        QCOMPARE(answer.unitText, unitName);
+        QCOMPARE(answer.openAfter, QList<bool>({false}));
+        QVERIFY(form.Measurement().ScaleDefined());
+        QCOMPARE(form.Measurement().ComputedScale(), 25.0);
+        QCOMPARE(form.lblCurrentScale->text(), text);
+        QVERIFY(form.UndoToolButton->isEnabled());
+        QCOMPARE(
+            form.PaintBox1->toolTip(),
+            QStringLiteral("Click the image to define the length represented by this segment"));
+        QVERIFY(FMessages.isEmpty());
+        QVERIFY(!form.pnlScale->isVisibleTo(form.LengthWindow));
+    }
+
+    void stretchedClicksCountPicturePixels()
+    {
+        TPictureFolder folder;
+        TScaleForm form;
+        // The picture area is exactly twice the 200 x 100 picture.
+        form.ScrollBox1->setFrameShape(QFrame::NoFrame);
+        form.ScrollBox1->setFixedSize(400, 200);
+        open(form, folder, QStringLiteral("small.bmp"));
+        QCOMPARE(form.PaintBox1->size(), QSize(200, 100));
+        QTest::mouseClick(form.StretchToolButton, Qt::LeftButton);
+        QVERIFY(form.StretchToolButton->isChecked());
+        QCOMPARE(form.PaintBox1->size(), QSize(400, 200));
+
+        const TLengthAnswer answer = segment(form, {40, 50}, {340, 50}, {QStringLiteral("12")});
+        QCOMPARE(answer.openAfter, QList<bool>({false}));
+        QCOMPARE(form.Measurement().SegmentDx(), 150);
+        QCOMPARE(form.Measurement().ComputedScale(), 12.5);
+
+        // Back to the picture's own size: the ends are drawn where they belong.
+        QTest::mouseClick(form.StretchToolButton, Qt::LeftButton);
+        QCOMPARE(form.PaintBox1->size(), QSize(200, 100));
+        QCOMPARE(form.Measurement().DisplayPosition(1, false, 1, 1), QPoint(170, 25));
+    }
+
+    void badLengthKeepsTheWindowOpen()
+    {
+        TPictureFolder folder;
+        TScaleForm form;
+        open(form, folder, QStringLiteral("plan.bmp"));
+        const TLengthAnswer answer =
+            segment(form, {50, 100}, {350, 100}, {QStringLiteral("abc"), QStringLiteral("12")});
+        QCOMPARE(answer.openAfter, QList<bool>({true, false}));
+        QCOMPARE(FMessages, QStringList({"Input Error|numeric format required"}));
+        QCOMPARE(form.Measurement().ComputedScale(), 25.0);
+    }
+
+    void impossibleScaleIsRefused_data()
+    {
+        QTest::addColumn<QPoint>("second");
+        QTest::addColumn<QString>("length");
+        QTest::newRow("zero-length segment") << QPoint(50, 100) << "12";
+        QTest::newRow("length zero") << QPoint(350, 100) << "0";
+        QTest::newRow("negative length") << QPoint(350, 100) << "-4";
+    }
+
+    void impossibleScaleIsRefused()
+    {
+        QFETCH(QPoint, second);
+        QFETCH(QString, length);
+        TPictureFolder folder;
+        TScaleForm form;
+        open(form, folder, QStringLiteral("plan.bmp"));
+        const TLengthAnswer answer = segment(form, {50, 100}, second, {length});
+        // Refused: the window stays open (the helper then cancels it).
+        QCOMPARE(answer.openAfter, QList<bool>({true}));
+        QCOMPARE(FMessages, QStringList({"Error|invalid parameters : check the values you "
+                                         "entered"}));
+        QVERIFY(!form.Measurement().ScaleDefined());
+        QCOMPARE(form.Measurement().ComputedScale(), -1.0);
+        QCOMPARE(form.lblCurrentScale->text(), NoScale);
+        // Cancel keeps the points.
+        QCOMPARE(form.Measurement().PointCount(), 2);
+    }
+
+    void clickingAgainReopensWithTheLastLength()
+    {
+        TPictureFolder folder;
+        TScaleForm form;
+        open(form, folder, QStringLiteral("plan.bmp"));
+        segment(form, {50, 100}, {350, 100}, {QStringLiteral("12")});
+
+        TLengthAnswer again;
+        again.texts = QStringList{QStringLiteral("6")};
+        again.Arm(&form);
+        click(form, {200, 200});
+        QVERIFY(again.opened);
+        QCOMPARE(again.shownText, QStringLiteral("12.00"));
+        QCOMPARE(form.Measurement().PointCount(), 2);
+        QCOMPARE(form.Measurement().ComputedScale(), 50.0);
+
+        // Cancelling the length window keeps the scale it had.
+        TLengthAnswer cancelled;
+        cancelled.Arm(&form);
+        click(form, {200, 200});
+        QCOMPARE(cancelled.shownText, QStringLiteral("6.00"));
+        QVERIFY(form.Measurement().ScaleDefined());
+        QCOMPARE(form.Measurement().ComputedScale(), 50.0);
+    }
+
+    void undoStartsOver()
+    {
+        TPictureFolder folder;
+        TScaleForm form;
+        open(form, folder, QStringLiteral("plan.bmp"));
+        segment(form, {50, 100}, {350, 100}, {QStringLiteral("12")});
+        QVERIFY(form.UndoToolButton->isEnabled());
+        QTest::mouseClick(form.UndoToolButton, Qt::LeftButton);
+        QCOMPARE(form.Measurement().PointCount(), 0);
+        QVERIFY(!form.Measurement().ScaleDefined());
+        QVERIFY(form.Measurement().ImageLoaded());
+        QVERIFY(!form.UndoToolButton->isEnabled());
+        QCOMPARE(form.lblCurrentScale->text(), NoScale);
+        // The next length window starts empty.
+        const TLengthAnswer answer = segment(form, {50, 100}, {350, 100}, {});
+        QCOMPARE(answer.shownText, QString());
+    }
+
+    void drawsTheSegmentInProgress()
+    {
+        TPictureFolder folder;
+        TScaleForm form;
+        open(form, folder, QStringLiteral("plan.bmp"));
+        click(form, {100, 100});
+        QTest::mouseMove(form.PaintBox1, {200, 150});
+        QCOMPARE(form.PaintBox1->MousePos(), QPoint(200, 150));
+        const QImage shot = form.PaintBox1->grab().toImage();
+        const QColor blue(Qt::blue);
+        QCOMPARE(shot.pixelColor(100 - 5, 100), blue); // the cross
+        QCOMPARE(shot.pixelColor(100, 100 + 5), blue);
+        QCOMPARE(shot.pixelColor(150, 125), blue); // the line to the pointer
+        QCOMPARE(shot.pixelColor(300, 50), QColor(Qt::white));
+        QCOMPARE(shot.pixelColor(10, 200), QColor(Qt::black));
+    }
+
+    void transparencyLetsTheBackgroundThrough()
+    {
+        TPictureFolder folder;
+        TScaleForm form;
+        open(form, folder, QStringLiteral("plan.bmp"));
+        QVERIFY(!form.Transparent());
+        form.chktransp->setChecked(true);
+        QVERIFY(form.Transparent());
+        const QImage shot = form.PaintBox1->grab().toImage();
+        // White was the bottom-left colour: it shows the window colour now.
+        QCOMPARE(shot.pixelColor(300, 50), form.PaintBox1->palette().color(QPalette::Window));
+        QCOMPARE(shot.pixelColor(10, 200), QColor(Qt::black));
+    }
+
+    void executeReturnsTheChoice_data()
+    {
+        QTest::addColumn<int>("unit");
+        QTest::addColumn<bool>("transparent");
+        QTest::newRow("metres, opaque") << int(muMetres) << false;
+        QTest::newRow("yards, transparent") << int(muYards) << true;
+    }
+
+    void executeReturnsTheChoice()
+    {
+        QFETCH(int, unit);
+        QFETCH(bool, transparent);
+        TPictureFolder folder;
+        TPlantScale scale;
+        scale.SetWidth(0); // ignored
+        scale.SetHeight(-5);
+        scale.SetWidth(700);
+        QCOMPARE(scale.Width(), 700);
+        QCOMPARE(scale.Height(), 480);
+        QCOMPARE(scale.PixelsPerMeter(), -1.0);
+
+        QString shownFile, unitName;
+        bool checked = false;
+        QSize size;
+        scale.OnWindowCreated = [&](TScaleForm* form) {
+            QTimer::singleShot(0, form, [&, form] {
+                shownFile = form->SelectedFile();
+                checked = form->chktransp->isChecked();
+                size = form->size();
+                segment(*form, {50, 100}, {350, 100}, {QStringLiteral("12")});
+                unitName = form->lblMeasureUnit->text();
+                form->OkToolButton->click();
+            });
+        };
+        const QString path = folder.path(QStringLiteral("plan.bmp"));
+        QVERIFY(scale.Execute(path, MEASUREUNIT(unit), transparent));
+        QCOMPARE(shownFile, path);
+        QCOMPARE(checked, transparent);
+        QCOMPARE(size, QSize(700, 480));
+        QCOMPARE(unitName, MeasureUnitName(MEASUREUNIT(unit)));
+        QCOMPARE(scale.PixelsPerMeter(), 25.0);
+        QCOMPARE(scale.FileName(), path);
+        QCOMPARE(scale.Transparent(), transparent);
+    }
+
+    void okWithoutScaleReturnsThePictureOnly()
+    {
+        TPictureFolder folder;
+        TPlantScale scale;
+        scale.OnWindowCreated = [](TScaleForm* form) {
+            QTimer::singleShot(0, form, [form] { form->OkToolButton->click(); });
+        };
+        const QString path = folder.path(QStringLiteral("plan.bmp"));
+        QVERIFY(!scale.Execute(path, muMetres, false));
+        QCOMPARE(scale.PixelsPerMeter(), -1.0);
+        QCOMPARE(scale.FileName(), path);
+    }
+
+    void leavingWithoutOkReturnsNothing_data()
+    {
+        QTest::addColumn<bool>("closeBox");
+        QTest::newRow("close box") << true;
+        QTest::newRow("Cancel") << false;
+    }
+
+    void leavingWithoutOkReturnsNothing()
+    {
+        QFETCH(bool, closeBox);
+        TPictureFolder folder;
+        TPlantScale scale;
+        bool defined = false;
+        scale.OnWindowCreated = [&](TScaleForm* form) {
+            QTimer::singleShot(0, form, [&, form] {
+                segment(*form, {50, 100}, {350, 100}, {QStringLiteral("12")});
+                defined = form->Measurement().ScaleDefined();
+                if (closeBox)
+                    form->close();
+                else
+                    form->CancelToolButton->click();
+            });
+        };
+        QVERIFY(!scale.Execute(folder.path(QStringLiteral("plan.bmp")), muMetres, true));
+        QVERIFY(defined);
+        QCOMPARE(scale.PixelsPerMeter(), -1.0);
+        QVERIFY(scale.FileName().isEmpty());
+    }
+
+    void executeStartsInAFolder()
+    {
+        TPictureFolder folder;
+        TPlantScale scale;
+        QString current, selected;
+        scale.OnWindowCreated = [&](TScaleForm* form) {
+            current = form->CurrentFolder();
+            selected = form->SelectedFile();
+            QTimer::singleShot(0, form, [form] { form->reject(); });
+        };
+        QVERIFY(!scale.Execute(folder.dir.path(), muMetres, false));
+        QCOMPARE(current, folder.dir.path());
+        QVERIFY(selected.isEmpty());
+
+        // A missing file: the window starts without a folder of its own.
+        QVERIFY(!scale.Execute(folder.path(QStringLiteral("gone.bmp")), muMetres, false));
+        QVERIFY(current.isEmpty());
+    }
+
+    void plainExecuteKeepsTransparency()
+    {
+        TPictureFolder folder;
+        TPlantScale scale;
+        scale.OnWindowCreated = [](TScaleForm* form) {
+            QTimer::singleShot(0, form, [form] { form->OkToolButton->click(); });
+        };
+        scale.Execute(folder.path(QStringLiteral("plan.bmp")), muMetres, true);
+        QVERIFY(scale.Transparent());
+        MEASUREUNIT unit = muYards;
+        scale.OnWindowCreated = [&](TScaleForm* form) {
+            unit = form->Unit();
+            QTimer::singleShot(0, form, [form] {
+                form->chktransp->setChecked(false);
+                form->reject();
+            });
+        };
+        QVERIFY(!scale.Execute());
+        QCOMPARE(unit, muMetres);
+        QVERIFY(scale.Transparent());
+        QVERIFY(scale.FileName().isEmpty());
+    }
+};
+
+QTEST_MAIN(TestScaleForm)
+#include "tst_ScaleForm.moc"
