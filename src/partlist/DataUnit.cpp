@@ -125,11 +125,14 @@ bool toReal(const QByteArray& text, double& value)
 
 TDataModule1::TDataModule1()
     : FConnectionName(newConnectionName("catalog")),
-      FPerformanceConnectionName(newConnectionName("performance"))
+      FPerformanceConnectionName(newConnectionName("performance")),
+      FRawNoteConnectionName(newConnectionName("rawnote")),
+      FNoteConnectionName(newConnectionName("note"))
 {}
 
 TDataModule1::~TDataModule1()
 {
+    CloseRawNoteTable();
     CloseDatabase();
 }
 

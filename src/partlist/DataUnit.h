@@ -56,6 +56,17 @@ inline const QString PerformanceTableName = QStringLiteral("PerformanceTable");
 inline const QString PerformanceTableFileName = QStringLiteral("PerformanceTable.db");
 inline const QString PerformanceSourceFileName = QStringLiteral("performanceTable.prt");
 
+// The part-list tables: the raw lines of a build and the packed list (one line
+// per code), each an SQLite file in the Data folder holding one table
+// NoteTableName with the fields "Code", "Description", "Quantity". The project
+// save moves the packed file into the project folder as <project>.DB.
+inline const QString RawNoteFileName = QStringLiteral("TableNote1.db");
+inline const QString NoteFileName = QStringLiteral("TableNote.db");
+inline const QString NoteTableName = QStringLiteral("Note");
+inline constexpr int NoteCodeWidth = 20;
+inline constexpr int NoteDescriptionWidth = 250;
+inline const QString PackNoteTableErrorText = QStringLiteral("Error packing Note table"); // "Error"
+
 class TDataModule1
 {
 public:
@@ -108,6 +119,34 @@ public:
     // table kept, when the counts are unusable or the database fails.
     bool ImportPerformanceTable(QIODevice& file);
 
+    // The part list of a project (see PartListRules.cpp): the raw lines in
+    // TableNote1.db, then packed into TableNote.db. Always true; a step whose
+    // query fails ends quietly, a failed packing reports PackNoteTableErrorText.
+    // `rawTableFile` receives the full name of the raw table's file.
+    bool BuildPartList(const PartListOptions& options, const TMyList& devices,
+                       QString* rawTableFile = nullptr);
+    QString RawNoteTableFile() const;
+    QString NoteTableFile() const;
+
+    // The steps of BuildPartList, each appending to the open raw table.
+    void AddDeviceLines(const TMyList& devices);
+    void AddBaseStationLines(const PartListOptions& options);
+    void AddChargerLines(const PartListOptions& options, const TMyList& devices);
+    void AddCables(const PartListOptions& options, const QString& code, int quantity);
+    void AddAccessories(const PartListOptions& options, const QString& code, int quantity);
+    void AddPowerSupplies(const PartListOptions& options, const QString& code, int quantity);
+    // Deletes `file` when present and creates it with the empty note table.
+    bool DefineNoteTable(const QString& file);
+    // One line per code of the raw table, quantities summed, in order of first
+    // appearance.
+    bool PackNoteTable();
+
+    QString BaseStationStatement() const;
+    QString CablesStatement() const;
+    QString AccessoriesStatement() const;
+    QString PowerSuppliesStatement() const;
+    QString ChargersStatement(bool anyCountry) const;
+
     // Statement texts, as sent (values bound to the '?' placeholders).
     QString ProductLinesStatement(int deviceType) const;
     QString DevicesStatement(int productLineCount) const;
@@ -124,7 +163,13 @@ private:
     void message(const QString& text, const QString& caption) const;
     bool fail(const QString& error);
 
+    bool OpenRawNoteTable();
+    void CloseRawNoteTable();
+    bool AppendNoteLine(const QString& code, const QString& description, int quantity);
+
     QString FConnectionName;
     QString FPerformanceConnectionName;
+    QString FRawNoteConnectionName;
+    QString FNoteConnectionName;
     QString FLastError;
 };

@@ -1,0 +1,532 @@
+// The part-list rules of the catalogue data module: which base-station units,
+// chargers, cables, accessories and power supplies go with the chosen devices.
+//
+// The steps nest (a charger brings its cables, power supplies and accessories,
+// an accessory its power supplies), and each level runs its own query on the
+// catalogue connection. Every catalogue value is a bound parameter.
+
+#include "partlist/DataUnit.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QVariant>
+
+#include <atomic>
+#include <vector>
+
+namespace {
+
+const QString Driver = QStringLiteral("QSQLITE");
+
+QString newConnectionName(const char* kind)
+{
+    static std::atomic<int> counter{0};
+    return QStringLiteral("kesta-partlist-%1-%2").arg(QLatin1String(kind)).arg(++counter);
+}
+
+QString textOf(const QSqlQuery& query, const QString& column)
+{
+    return query.value(column).toString();
+}
+
+// The product's own code and description: the first table of a join comes
+// first in SELECT *, so the first column of that name is the product's.
+QString firstColumn(const QSqlQuery& query, const QString& column)
+{
+    const int index = query.record().indexOf(column);
+    return index < 0 ? QString() : query.value(index).toString();
+}
+
+// One row of a charger query, as the decision needs it.
+struct TChargerRow
+{
+    QString Code;
+    QString Description;
+    QString Trans;
+    QString Multi;
+    QString Kit;
+};
+
+struct TChargerDecision
+{
+    bool Include = false;
+    int Quantity = 0;
+    bool Cables = false;
+};
+
+struct TChargerCounts
+{
+    int T = 0; // devices of the product line
+    int S = 0; // single cradles
+    int M = 0; // multi cradles (four devices each)
+};
+
+TChargerCounts CradleCounts(int total, int multiCradleOption)
+{
+    TChargerCounts c;
+    c.T = total;
+    switch (multiCradleOption) {
+    case 1:
+        c.S = total;
+        break;
+    case 2:
+        c.M = total / 4;
+        c.S = total % 4;
+        if (c.S > 2) {
+            c.M += 1;
+            c.S = 0;
+        }
+        break;
+    case 3:
+        c.M = total / 4 + (total % 4 != 0 ? 1 : 0);
+        c.S = 0;
+        break;
+    default:
+        break;
+    }
+    return c;
+}
+
+// The catalogue offers multi cradles and transceiver chargers for the line.
+TChargerDecision DecideBoth(const TChargerRow& row, const TChargerCounts& c, int cradleType,
+                            int multiOption, bool hasPlain)
+{
+    const bool trans1 = row.Trans == u"1";
+    const bool trans0 = row.Trans == u"0";
+    const bool multi1 = row.Multi == u"1";
+    const bool multi0 = row.Multi == u"0";
+    const bool plainOrOnly = trans0 || !hasPlain;
+    auto line = [](int q, bool cables) { return TChargerDecision{true, q, cables}; };
+
+    if (cradleType == 1 && multiOption == 2) {
+        if (c.S >= 1) {
+            if (trans1 && multi1 && !hasPlain)
+                return line(c.M, false);
+            if (trans0 && multi1)
+                return line(c.M, false);
+            if (trans1 && multi0)
+                return line(hasPlain ? 1 : c.S, true);
+            if (trans0 && multi0)
+                return line(c.S - 1, false);
+            return {};
+        }
+        if (trans1 && multi1)
+            return line(hasPlain ? 1 : c.M, true);
+        if (trans0 && multi1)
+            return line(c.M - 1, false);
+        return {};
+    }
+    if (cradleType == 2 && multiOption == 2) {
+        if (multi1 && plainOrOnly)
+            return line(c.M, false);
+        if (multi0 && plainOrOnly)
+            return line(c.S, false);
+        return {};
+    }
+    if (cradleType == 3 && multiOption == 2) {
+        if (trans1 && multi1)
+            return line(c.M, true);
+        if (trans1 && multi0)
+            return line(c.S, true);
+        return {};
+    }
+    if (cradleType == 2 && multiOption == 3)
+        return multi1 && plainOrOnly ? line(c.M, false) : TChargerDecision{};
+    if (cradleType == 3 && multiOption == 3)
+        return multi1 && trans1 ? line(c.M, true) : TChargerDecision{};
+    if (cradleType == 2 && multiOption == 1)
+        return multi0 && plainOrOnly ? line(c.S, false) : TChargerDecision{};
+    if (cradleType == 3 && multiOption == 1)
+        return multi0 && trans1 ? line(c.S, true) : TChargerDecision{};
+    return {};
+}
+
+} // namespace
+
+QString TDataModule1::RawNoteTableFile() const
+{
+    return QDir(DatabasePath).filePath(RawNoteFileName);
+}
+
+QString TDataModule1::NoteTableFile() const
+{
+    return QDir(DatabasePath).filePath(NoteFileName);
+}
+
+QString TDataModule1::BaseStationStatement() const
+{
+    return QStringLiteral("SELECT * FROM ") + quoted(Tables.BaseStations) +
+           QStringLiteral(" WHERE RF = ?");
+}
+
+QString TDataModule1::CablesStatement() const
+{
+    const QString cables = quoted(Tables.Cables);
+    const QString links = quoted(Tables.Cables2Devices);
+    return QStringLiteral("SELECT * FROM ") + cables + QStringLiteral(" INNER JOIN ") + links +
+           QStringLiteral(" ON ") + cables + QStringLiteral(".CODE = ") + links +
+           QStringLiteral(".CODE_CABLE WHERE CODE_DEVICE = ? AND RF = ? AND ( CONNECTION = ? OR "
+                          "CONNECTION = 0)");
+}
+
+QString TDataModule1::AccessoriesStatement() const
+{
+    const QString accessories = quoted(Tables.Accessories);
+    const QString links = quoted(Tables.Accessories2Devices);
+    return QStringLiteral("SELECT * FROM ") + accessories + QStringLiteral(" INNER JOIN ") + links +
+           QStringLiteral(" ON ") + accessories + QStringLiteral(".CODE = ") + links +
+           QStringLiteral(".CODE_ACCESSORIES WHERE CODE_DEVICE = ? AND ( COUNTRY = ? OR COUNTRY = "
+                          "0 ) AND ( CONNECTION = ? OR CONNECTION = 0)");
+}
+
+QString TDataModule1::PowerSuppliesStatement() const
+{
+    const QString supplies = quoted(Tables.PowerSupply);
+    const QString links = quoted(Tables.PowerSupply2Devices);
+    return QStringLiteral("SELECT * FROM ") + supplies + QStringLiteral(" INNER JOIN ") + links +
+           QStringLiteral(" ON ") + supplies + QStringLiteral(".CODE = ") + links +
+           QStringLiteral(
+               ".CODE_POWER_SUPPLY WHERE CODE_DEVICE = ? AND ( COUNTRY = ? OR COUNTRY = 0 )");
+}
+
+QString TDataModule1::ChargersStatement(bool anyCountry) const
+{
+    const QString chargers = quoted(Tables.Chargers);
+    const QString links = quoted(Tables.Chargers2Devices);
+    return QStringLiteral("SELECT * FROM ") + chargers + QStringLiteral(" INNER JOIN ") + links +
+           QStringLiteral(" ON ") + chargers + QStringLiteral(".CODE = ") + links +
+           QStringLiteral(".CODE_CHARGERS WHERE ( RF = ? OR RF = 1) AND LDP_DEVICES = ? AND ") +
+           (anyCountry ? QStringLiteral("COUNTRY = 0") : QStringLiteral("COUNTRY = ?"));
+}
+
+bool TDataModule1::DefineNoteTable(const QString& file)
+{
+    if (QFile::exists(file) && !QFile::remove(file))
+        return fail(QStringLiteral("cannot delete ") + file);
+    const QString name = newConnectionName("define");
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(Driver, name);
+        db.setDatabaseName(file);
+        if (db.open()) {
+            QSqlQuery query(db);
+            ok = query.exec(QStringLiteral("CREATE TABLE ") + quoted(NoteTableName) +
+                            QStringLiteral(" (\"Code\" TEXT, \"Description\" TEXT, "
+                                           "\"Quantity\" INTEGER)"));
+            if (!ok)
+                FLastError = query.lastError().text();
+        } else {
+            FLastError = db.lastError().text();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return ok;
+}
+
+bool TDataModule1::OpenRawNoteTable()
+{
+    CloseRawNoteTable();
+    QSqlDatabase db = QSqlDatabase::addDatabase(Driver, FRawNoteConnectionName);
+    db.setDatabaseName(RawNoteTableFile());
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READWRITE"));
+    if (!db.open())
+        return fail(db.lastError().text());
+    // One transaction for the whole build: lines written before a failing
+    // step stay, and the file is written once.
+    db.transaction();
+    return true;
+}
+
+void TDataModule1::CloseRawNoteTable()
+{
+    if (!QSqlDatabase::contains(FRawNoteConnectionName))
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(FRawNoteConnectionName, false);
+        if (db.isOpen())
+            db.commit();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(FRawNoteConnectionName);
+}
+
+bool TDataModule1::AppendNoteLine(const QString& code, const QString& description, int quantity)
+{
+    if (!QSqlDatabase::contains(FRawNoteConnectionName))
+        return fail(QStringLiteral("part-list table not open"));
+    QSqlQuery query(QSqlDatabase::database(FRawNoteConnectionName, false));
+    if (!query.prepare(
+            QStringLiteral("INSERT INTO ") + quoted(NoteTableName) +
+            QStringLiteral(" (\"Code\", \"Description\", \"Quantity\") VALUES (?, ?, ?)")))
+        return fail(query.lastError().text());
+    // The fields are as wide as the catalogue's order codes and descriptions.
+    query.addBindValue(code.left(NoteCodeWidth));
+    query.addBindValue(description.left(NoteDescriptionWidth));
+    query.addBindValue(quantity);
+    if (!query.exec())
+        return fail(query.lastError().text());
+    return true;
+}
+
+bool TDataModule1::BuildPartList(const PartListOptions& options, const TMyList& devices,
+                                 QString* rawTableFile)
+{
+    const QString raw = RawNoteTableFile();
+    if (rawTableFile)
+        *rawTableFile = raw;
+    if (DefineNoteTable(raw) && OpenRawNoteTable()) {
+        AddDeviceLines(devices);
+        AddBaseStationLines(options);
+        AddChargerLines(options, devices);
+    }
+    CloseRawNoteTable();
+    PackNoteTable();
+    return true;
+}
+
+void TDataModule1::AddDeviceLines(const TMyList& devices)
+{
+    for (int i = 0; i < devices.Count(); ++i) {
+        const auto* device = devices.ItemAs<TDevice>(i);
+        if (device && device->Quantity > 0 &&
+            !AppendNoteLine(device->Code, device->Description, device->Quantity))
+            return;
+    }
+}
+
+void TDataModule1::AddBaseStationLines(const PartListOptions& options)
+{
+    if (!IsOpen())
+        return;
+    QSqlQuery query(Database()); // QueryNote
+    if (!query.prepare(BaseStationStatement()))
+        return;
+    query.addBindValue(int(options.rfType));
+    if (!query.exec() || !query.next())
+        return;
+    const QString code = firstColumn(query, QStringLiteral("CODE"));
+    const QString description = firstColumn(query, QStringLiteral("DESCRIPTION"));
+    query.finish();
+    if (!AppendNoteLine(code, description, options.baseStationCount))
+        return;
+    AddCables(options, code, 1);
+    AddAccessories(options, code, options.baseStationCount);
+    AddPowerSupplies(options, code, options.baseStationCount);
+}
+
+void TDataModule1::AddCables(const PartListOptions& options, const QString& code, int quantity)
+{
+    if (!IsOpen())
+        return;
+    QSqlQuery query(Database()); // QueryNote1
+    if (!query.prepare(CablesStatement()))
+        return;
+    query.addBindValue(code);
+    query.addBindValue(int(options.rfType));
+    query.addBindValue(int(options.connection));
+    if (!query.exec())
+        return;
+    while (query.next()) {
+        if (!AppendNoteLine(firstColumn(query, QStringLiteral("CODE")),
+                            firstColumn(query, QStringLiteral("DESCRIPTION")), quantity))
+            return;
+    }
+}
+
+void TDataModule1::AddAccessories(const PartListOptions& options, const QString& code, int quantity)
+{
+    if (!IsOpen())
+        return;
+    QSqlQuery query(Database()); // QueryNote1
+    if (!query.prepare(AccessoriesStatement()))
+        return;
+    query.addBindValue(code);
+    query.addBindValue(int(options.electricalNetwork));
+    query.addBindValue(int(options.connection));
+    if (!query.exec())
+        return;
+    while (query.next()) {
+        const QString accessory = firstColumn(query, QStringLiteral("CODE"));
+        const int q = textOf(query, QStringLiteral("SINGLE")) == u"1" ? 1 : quantity;
+        if (!AppendNoteLine(accessory, firstColumn(query, QStringLiteral("DESCRIPTION")), q))
+            return;
+        AddPowerSupplies(options, accessory, q);
+    }
+}
+
+void TDataModule1::AddPowerSupplies(const PartListOptions& options, const QString& code,
+                                    int quantity)
+{
+    if (!IsOpen())
+        return;
+    QSqlQuery query(Database()); // QueryNote2
+    if (!query.prepare(PowerSuppliesStatement()))
+        return;
+    query.addBindValue(code);
+    query.addBindValue(int(options.electricalNetwork));
+    if (!query.exec())
+        return;
+    while (query.next()) {
+        if (!AppendNoteLine(firstColumn(query, QStringLiteral("CODE")),
+                            firstColumn(query, QStringLiteral("DESCRIPTION")), quantity))
+            return;
+    }
+}
+
+void TDataModule1::AddChargerLines(const PartListOptions& options, const TMyList& devices)
+{
+    // Product lines in the order their first chosen device appears.
+    QStringList productLines;
+    for (int i = 0; i < devices.Count(); ++i) {
+        const auto* device = devices.ItemAs<TDevice>(i);
+        if (device && device->Quantity > 0 && !productLines.contains(device->ProductLine))
+            productLines.append(device->ProductLine);
+    }
+    if (!IsOpen())
+        return;
+
+    for (const QString& productLine : productLines) {
+        int total = 0;
+        for (int i = 0; i < devices.Count(); ++i) {
+            const auto* device = devices.ItemAs<TDevice>(i);
+            if (device && device->ProductLine == productLine)
+                total += device->Quantity;
+        }
+        const TChargerCounts counts = CradleCounts(total, options.multiCradleOption);
+
+        // The chargers for the chosen electrical network, else the ones for
+        // every network. A failing query abandons this product line only.
+        std::vector<TChargerRow> rows;
+        bool failed = false;
+        for (const bool anyCountry : {false, true}) {
+            QSqlQuery query(Database()); // QueryNote
+            if (!query.prepare(ChargersStatement(anyCountry))) {
+                failed = true;
+                break;
+            }
+            query.addBindValue(int(options.rfType));
+            query.addBindValue(productLine);
+            if (!anyCountry)
+                query.addBindValue(int(options.electricalNetwork));
+            if (!query.exec()) {
+                failed = true;
+                break;
+            }
+            while (query.next())
+                rows.push_back({firstColumn(query, QStringLiteral("CODE")),
+                                firstColumn(query, QStringLiteral("DESCRIPTION")),
+                                textOf(query, QStringLiteral("TRANS")),
+                                textOf(query, QStringLiteral("MULTI")),
+                                textOf(query, QStringLiteral("KIT"))});
+            if (query.lastError().isValid()) {
+                failed = true;
+                break;
+            }
+            if (!rows.empty())
+                break;
+        }
+        if (failed || rows.empty())
+            continue;
+
+        bool hasPlain = false;
+        bool hasTrans = false;
+        bool hasMulti = false;
+        for (const TChargerRow& row : rows) {
+            hasPlain = hasPlain || row.Trans == u"0";
+            hasTrans = hasTrans || row.Trans == u"1";
+            hasMulti = hasMulti || row.Multi == u"1";
+        }
+        // Multi cradles without a transceiver charger: no charger line.
+        if (hasMulti && !hasTrans)
+            continue;
+
+        for (const TChargerRow& row : rows) {
+            TChargerDecision decision;
+            bool stop = false;
+            if (hasMulti) {
+                decision = DecideBoth(row, counts, options.cradleType, options.multiCradleOption,
+                                      hasPlain);
+            } else if (hasTrans) {
+                decision = {true, row.Trans == u"1" ? 1 : counts.T - 1, false};
+            } else {
+                decision = {true, counts.T, false};
+                stop = true;
+            }
+            if (decision.Include && decision.Quantity > 0) {
+                if (!AppendNoteLine(row.Code, row.Description, decision.Quantity))
+                    break;
+                if (decision.Cables)
+                    AddCables(options, row.Code, decision.Quantity);
+                if (row.Kit == u"0")
+                    AddPowerSupplies(options, row.Code, decision.Quantity);
+                AddAccessories(options, row.Code, decision.Quantity);
+            }
+            if (stop)
+                break;
+        }
+    }
+}
+
+bool TDataModule1::PackNoteTable()
+{
+    const QString packedName = newConnectionName("pack");
+    const QString rawName = newConnectionName("packraw");
+    bool ok = DefineNoteTable(NoteTableFile());
+    {
+        QSqlDatabase packed = QSqlDatabase::addDatabase(Driver, packedName);
+        packed.setDatabaseName(NoteTableFile());
+        packed.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READWRITE"));
+        QSqlDatabase raw = QSqlDatabase::addDatabase(Driver, rawName);
+        raw.setDatabaseName(RawNoteTableFile());
+        raw.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        ok = ok && packed.open() && raw.open();
+        if (ok) {
+            packed.transaction();
+            QSqlQuery rows(raw);
+            QSqlQuery update(packed);
+            QSqlQuery insert(packed);
+            const QString table = quoted(NoteTableName);
+            ok = rows.exec(QStringLiteral("SELECT \"Code\", \"Description\", \"Quantity\" FROM ") +
+                           table + QStringLiteral(" ORDER BY rowid")) &&
+                 update.prepare(QStringLiteral("UPDATE ") + table +
+                                QStringLiteral(" SET \"Quantity\" = \"Quantity\" + ? WHERE "
+                                               "\"Code\" = ?")) &&
+                 insert.prepare(QStringLiteral("INSERT INTO ") + table +
+                                QStringLiteral(" (\"Code\", \"Description\", \"Quantity\") "
+                                               "VALUES (?, ?, ?)"));
+            while (ok && rows.next()) {
+                const QString code = rows.value(0).toString();
+                const int quantity = rows.value(2).toString().toInt();
+                update.addBindValue(quantity);
+                update.addBindValue(code);
+                ok = update.exec();
+                if (ok && update.numRowsAffected() == 0) {
+                    insert.addBindValue(code);
+                    insert.addBindValue(rows.value(1).toString());
+                    insert.addBindValue(quantity);
+                    ok = insert.exec();
+                }
+            }
+            if (!ok)
+                FLastError = rows.lastError().isValid()     ? rows.lastError().text()
+                             : update.lastError().isValid() ? update.lastError().text()
+                                                            : insert.lastError().text();
+            // What was packed before a failure stays.
+            packed.commit();
+        } else if (FLastError.isEmpty()) {
+            FLastError =
+                packed.lastError().isValid() ? packed.lastError().text() : raw.lastError().text();
+        }
+        packed.close();
+        raw.close();
+    }
+    QSqlDatabase::removeDatabase(packedName);
+    QSqlDatabase::removeDatabase(rawName);
+    if (!ok)
+        message(PackNoteTableErrorText, DataModuleErrorCaption);
+    return ok;
+}
