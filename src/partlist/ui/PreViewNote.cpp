@@ -1,0 +1,124 @@
+#include "partlist/ui/PreViewNote.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFrame>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QShowEvent>
+#include <QStyle>
+#include <QTextBrowser>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+QToolButton* toolButton(QToolBar* bar, const QString& caption, const QIcon& icon)
+{
+    auto* button = new QToolButton(bar);
+    button->setText(caption);
+    button->setIcon(icon);
+    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    button->setAutoRaise(true);
+    button->setFixedSize(57, 43);
+    bar->addWidget(button);
+    return button;
+}
+
+} // namespace
+
+TPreViewNoteForm::TPreViewNoteForm(QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(PreviewCaption);
+    resize(561, 462);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto* bar = new QToolBar(this);
+    bar->setFixedHeight(45);
+    bar->setMovable(false);
+    tbExit = toolButton(bar, QStringLiteral("     Exit      "),
+                        style()->standardIcon(QStyle::SP_DialogCloseButton));
+    bar->addSeparator();
+    tbSave = toolButton(bar, QStringLiteral("Export"),
+                        style()->standardIcon(QStyle::SP_DialogSaveButton));
+    tbPrint = toolButton(bar, QStringLiteral("Print"),
+                         style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    layout->addWidget(bar);
+
+    auto* panel = new QFrame(this);
+    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    panel->setLineWidth(3);
+    auto* inner = new QVBoxLayout(panel);
+    inner->setContentsMargins(3, 3, 3, 3);
+    WebBrowser1 = new QTextBrowser(panel);
+    WebBrowser1->setOpenLinks(false);
+    inner->addWidget(WebBrowser1);
+    layout->addWidget(panel, 1);
+
+    connect(tbExit, &QToolButton::clicked, this, &TPreViewNoteForm::tbExitClick);
+    connect(tbSave, &QToolButton::clicked, this, &TPreViewNoteForm::tbSaveClick);
+    connect(tbPrint, &QToolButton::clicked, this, &TPreViewNoteForm::tbPrintClick);
+}
+
+void TPreViewNoteForm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        LoadDocument();
+}
+
+void TPreViewNoteForm::LoadDocument()
+{
+    WebBrowser1->setSource(QUrl::fromLocalFile(QFileInfo(FileName).absoluteFilePath()));
+}
+
+void TPreViewNoteForm::tbExitClick()
+{
+    close();
+}
+
+QString TPreViewNoteForm::WithHtmExtension(const QString& name)
+{
+    return QFileInfo(name).suffix().isEmpty() ? name + QStringLiteral(".htm") : name;
+}
+
+bool TPreViewNoteForm::ExportTo(const QString& target) const
+{
+    const QString file = WithHtmExtension(target);
+    if (QFileInfo(file).absoluteFilePath() == QFileInfo(FileName).absoluteFilePath())
+        return true;
+    if (QFile::exists(file) && !QFile::remove(file))
+        return false;
+    return QFile::copy(FileName, file);
+}
+
+void TPreViewNoteForm::tbSaveClick()
+{
+    QString name;
+    if (OnAskExportName) {
+        name = OnAskExportName();
+    } else {
+        QFileDialog dialog(this, QString(), ExportFolder, ExportFilter);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setDefaultSuffix(QStringLiteral("htm"));
+        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+            name = dialog.selectedFiles().first();
+    }
+    // A failed copy is not reported: the dialog has closed and the preview
+    // stays as it was.
+    if (!name.isEmpty())
+        ExportTo(name);
+}
+
+void TPreViewNoteForm::tbPrintClick()
+{
+    QPrinter printer;
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() == QDialog::Accepted)
+        WebBrowser1->print(&printer);
+}

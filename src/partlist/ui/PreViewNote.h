@@ -1,0 +1,52 @@
+#pragma once
+
+// The preview window of a part-list document: the HTML page shown in a
+// browser, with Exit, Export (a copy of the file under a name the user picks)
+// and Print. Created for one showing; the caller sets FileName first.
+
+#include <QDialog>
+
+#include <functional>
+
+class QTextBrowser;
+class QToolButton;
+
+inline const QString PreviewCaption = QStringLiteral("Part List preview.");
+inline const QString ExportFilter = QStringLiteral("HTML file (*.htm);;All Files (*.*)");
+
+class TPreViewNoteForm : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TPreViewNoteForm(QWidget* parent = nullptr);
+
+    // The document to show (a local file) and the folder the export dialog
+    // opens in.
+    QString FileName;
+    QString ExportFolder;
+
+    // Asks for the export file name; empty when cancelled. A save dialog
+    // when not set.
+    std::function<QString()> OnAskExportName;
+
+    // Copies the document to `target` (".htm" appended when the name has no
+    // extension), replacing a file of that name; false when the copy failed.
+    bool ExportTo(const QString& target) const;
+    static QString WithHtmExtension(const QString& name);
+
+    void tbExitClick();
+    void tbSaveClick();
+    void tbPrintClick();
+
+    QToolButton* tbExit = nullptr;
+    QToolButton* tbSave = nullptr;
+    QToolButton* tbPrint = nullptr;
+    QTextBrowser* WebBrowser1 = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void LoadDocument();
+};
