@@ -23,7 +23,9 @@ QToolButton* toolButton(QToolBar* bar, const QString& caption, const QIcon& icon
     button->setIcon(icon);
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     button->setAutoRaise(true);
-    button->setFixedSize(57, 43);
+    // The captions keep their blanks; a button grows rather than cut them.
+    button->setFixedHeight(43);
+    button->setMinimumWidth(57);
     bar->addWidget(button);
     return button;
 }
