@@ -20,6 +20,32 @@ TSweepPoint pointAt(TPerformanceInputs inputs, const TPerformanceLookup& lookup,
     return point;
 }
 
+// The first count in (served, saturated] whose throughput is out of range,
+// `saturated` itself being known out of range. Within the table's columns the
+// capacity may go up and down with the count, so short gaps are read count by
+// count; long gaps lie beyond the table, where the load only grows and the
+// capacity only decays, and are halved.
+int firstOutOfRange(const TPerformanceInputs& inputs, const TPerformanceLookup& lookup, int served,
+                    int saturated)
+{
+    constexpr int ScanLimit = 32;
+    if (saturated - served <= ScanLimit) {
+        for (int d = served + 1; d < saturated; ++d) {
+            if (pointAt(inputs, lookup, d).OutOfRange)
+                return d;
+        }
+        return saturated;
+    }
+    while (saturated - served > 1) {
+        const int middle = served + (saturated - served) / 2;
+        if (pointAt(inputs, lookup, middle).OutOfRange)
+            saturated = middle;
+        else
+            served = middle;
+    }
+    return saturated;
+}
+
 } // namespace
 
 TPerformanceSweep SweepDevices(const TPerformanceInputs& inputs, const TPerformanceLookup& lookup,
@@ -41,25 +67,19 @@ TPerformanceSweep SweepDevices(const TPerformanceInputs& inputs, const TPerforma
         return value;
     };
 
+    // Spread evenly on a logarithmic scale, as the chart shows them: every
+    // count at the low end, where a few devices change the figures most, and
+    // fewer of the costly large counts.
+    const double logMax = std::log(double(sweep.MaxDevices));
     int previous = 0;
     for (int i = 0; i < pointCount; ++i) {
-        const int devices =
-            1 +
-            static_cast<int>(std::lround(double(i) * (sweep.MaxDevices - 1) / (pointCount - 1)));
-        if (devices == previous)
-            continue;
+        const int devices = std::max(
+            previous + 1, static_cast<int>(std::lround(std::exp(logMax * i / (pointCount - 1)))));
+        if (devices > sweep.MaxDevices)
+            break;
         const TSweepPoint point = pointAt(inputs, remembered, devices);
-        if (point.OutOfRange && sweep.SaturationDevices == 0) {
-            // The first out-of-range point lies somewhere after the last served
-            // one: look at every count in between for the exact threshold.
-            sweep.SaturationDevices = devices;
-            for (int d = previous + 1; d < devices; ++d) {
-                if (pointAt(inputs, remembered, d).OutOfRange) {
-                    sweep.SaturationDevices = d;
-                    break;
-                }
-            }
-        }
+        if (point.OutOfRange && sweep.SaturationDevices == 0)
+            sweep.SaturationDevices = firstOutOfRange(inputs, remembered, previous, devices);
         sweep.Points.push_back(point);
         previous = devices;
     }

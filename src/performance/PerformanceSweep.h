@@ -28,9 +28,10 @@ struct TPerformanceSweep
 };
 
 inline constexpr int SweepMaxDevices = 2000;
-inline constexpr int SweepPointCount = 250;
+inline constexpr int SweepPointCount = 150;
 
-// Sweeps `inputs` over 1 ... maxDevices devices in about `pointCount` evenly
-// spread points. Table lookups are asked once per distinct argument.
+// Sweeps `inputs` over 1 ... maxDevices devices in at most `pointCount`
+// points spread evenly on a logarithmic scale (every count at the low end).
+// Table lookups are asked once per distinct argument.
 TPerformanceSweep SweepDevices(const TPerformanceInputs& inputs, const TPerformanceLookup& lookup,
                                int maxDevices = SweepMaxDevices, int pointCount = SweepPointCount);

@@ -45,6 +45,8 @@ void TestPerformanceSweep::saturationIsExact_data()
     QTest::newRow("two readings a minute") << 50.0 << 120.0 << 1.0 << 25;
     // Below 13 devices the table value is used as it is: 4 x 2 > 7.5.
     QTest::newRow("small capacity") << 7.5 << 120.0 << 1.0 << 4;
+    // Far out, between two widely spaced points: 1249 > 10000 exp(-1249/600).
+    QTest::newRow("large capacity") << 10000.0 << 60.0 << 1.0 << 1249;
 }
 
 void TestPerformanceSweep::saturationIsExact()
@@ -80,7 +82,10 @@ void TestPerformanceSweep::pointsAgreeWithEvaluations()
     const TPerformanceSweep sweep = SweepDevices(inputs, table);
 
     QCOMPARE(sweep.MaxDevices, 2000);
-    QVERIFY(sweep.Points.size() >= 200 && sweep.Points.size() <= 250);
+    QVERIFY(sweep.Points.size() >= 100 && sweep.Points.size() <= 150);
+    // Every count at the low end, where the table's columns are.
+    for (int d = 1; d <= 13; ++d)
+        QCOMPARE(sweep.Points[std::size_t(d - 1)].Devices, d);
     QCOMPARE(sweep.Points.front().Devices, 1);
     QCOMPARE(sweep.Points.back().Devices, 2000);
     for (std::size_t i = 1; i < sweep.Points.size(); ++i)
