@@ -1,0 +1,269 @@
+#pragma once
+
+// TForm1: the one main window. It hosts the plan editor, carries every
+// command as a QAction (menus, tool bars and popup menus share them), keeps
+// the project's state and enables the commands from it, and shows the plan's
+// figures in the area edits and the status bar.
+//
+// The class is split by responsibility over several files:
+//   MainFormLayout.cpp    actions, menus, tool bars, status bar, icons
+//   MainFormState.cpp     SetProjectState and the reactions to editor events
+//   MainFormStatus.cpp    status bar, area edits, measure units, grid caption
+//   MainFormCommands.cpp  the command handlers
+//   MainFormLifecycle.cpp first show, start dialog, closing
+
+#include "app/PlanEditorPort.h"
+#include "partlist/NetSettings.h"
+#include "partlist/Records.h"
+#include "plan/MeasureUnit.h"
+
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QStringList>
+#include <QTimer>
+#include <QUrl>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QActionGroup;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QSettings;
+class QToolBar;
+class QToolButton;
+class TDataModule1;
+class TPerformanceDialog;
+class TSelectBrushDialog;
+class TStartDialog;
+class TdlgAbout;
+
+enum ProjectState : std::uint8_t
+{
+    psNew = 0,
+    psSaved = 1,
+    psModified = 2,
+    psNone = 3,
+    psStarting = 4
+};
+
+// The state's text in the status bar.
+QString ProjectStateText(ProjectState state);
+
+// The hint of a command: its caption without the first "&".
+QString StripAccelerator(const QString& caption);
+
+class TForm1 : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    static constexpr int StatusPanelCount = 7;
+    static constexpr int StartDialogDelayMs = 100;
+
+    // The window takes the editor; the data module and the settings store
+    // are observed (either may be null: no catalogue, no settings).
+    explicit TForm1(std::unique_ptr<TPlanEditorPort> editor, QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // ---- replaceable outside world (tests replace them) --------------------
+    // A message box; answers the button pressed.
+    using TMessageBox = std::function<QMessageBox::StandardButton(
+        QMessageBox::Icon icon, const QString& caption, const QString& text,
+        QMessageBox::StandardButtons buttons)>;
+    TMessageBox MessageBox;
+    // Opens a file through the desktop (help commands).
+    std::function<bool(const QUrl&)> UrlOpener;
+    // The colour dialog of the colour commands; an invalid colour is Cancel.
+    std::function<QColor(const QColor& initial, QWidget* parent)> ChooseColor;
+    // Runs a modal dialog; answers its result. Tests answer without showing.
+    std::function<int(QDialog& dialog)> ExecDialog;
+
+    // Opens a project file chosen in the start dialog (the project commands
+    // set it); without it the window stays without a project.
+    std::function<void(const QString& file)> OpenProjectHandler;
+
+    // ---- collaborators, set before the window is first shown ----------------
+    TDataModule1* DataModule = nullptr;               // not owned
+    QSettings* SettingsStore = nullptr;               // not owned
+    TStartDialog* StartDialog = nullptr;              // not owned
+    TPerformanceDialog* PerformanceDialog = nullptr;  // not owned
+    TdlgAbout* AboutDialog = nullptr;                 // not owned
+    TSelectBrushDialog* SelectBrushDialog1 = nullptr; // owned by the window (QObject child)
+
+    TPlanEditorPort& GridPanel1() { return *FEditor; }
+
+    // ---- fields ----------------------------------------------------------------
+    QString ImagePath;
+    QString LastImageName;
+    int CursorX = 0;
+    int CursorY = 0;
+    double MinCoveredArea = 0.0;
+    double MaxCoveredArea = 0.0;
+    double OverlapArea = 0.0;
+    double PlanArea = 0.0;
+    bool ScaleDefined = false;
+    double DefaultMinRay = 0.0;
+    double DefaultMaxRay = 0.0;
+    double GridStep = 5.0;
+    MEASUREUNIT CurrentUnit = muMetres;
+    MEASUREUNIT PreviousUnit = muMetres;
+    std::uint32_t TransparentImage = 0;
+    TMyList DeviceList;
+    TMyList BaseStationList;
+    TMyList ProductLineList;
+    std::uint8_t NetworkType = 2;
+    // Zero until the first show moves to psStarting.
+    ProjectState State = psNew;
+    QString ProjectFolder;
+    bool HasPartList = false;
+    bool AreasDirty = false;
+    std::uint8_t PerfPacketLength = 0;
+    std::uint8_t PerfCommunicationMode = 0;
+    std::int32_t PerfDevices = 2;
+    std::int32_t PerfReadingsPerHour = 60;
+    std::int32_t PerfBaseStations = 1;
+    QStringList RecentFiles;
+    ::PartListOptions PartListOptions{};
+    QString ProgramFolder; // with a trailing separator
+    QString DataFolder;    // the Data folder (working files, catalogue)
+
+    // ---- derived scale quantities --------------------------------------------
+    double PixelsPerMetre() const;
+    void SetPixelsPerMetre(double p);
+    // Units of the current unit per plan pixel.
+    double ConversionFactor() const;
+    void SetConversionFactor();
+    // A radius in metres as editor pixels (truncated).
+    int RayToPixels(double metres) const;
+
+    // ---- state machine (MainFormState.cpp) -----------------------------------
+    void SetProjectState(ProjectState s);
+    void DisableAllActions();
+    void EnableViewActions(bool v);
+    void UpdateEditActions();
+    void EnterEditMode();
+    void RecomputeAreas(bool withPlanArea);
+    void AfterBaseStationDeleted(int ID);
+    void AfterPerimeterDeleted();
+    void AfterObstacleDeleted();
+    void UncheckOtherModeButtons(QToolBar* toolBar, QAction* action);
+    void UpdateCaption(bool withFolder);
+
+    // Reactions to the editor's events.
+    void GridPanel1AddBaseStation(int ID);
+    void GridPanel1SelectElement(int ID);
+    void GridPanel1SelectPoint(int ID);
+    void GridPanel1MoveBaseStation(int ID);
+    void GridPanel1MoveOutline(int ID);
+    void GridPanel1ClosePerimeter(int ID);
+    void GridPanel1CloseBond(int ID);
+    void GridPanel1DeleteSelection(TEditorElement element, int ID);
+    void GridPanel1ChangeCoveredArea();
+    void GridPanel1CurXY(int X, int Y, int kind);
+
+    // ---- status bar and units (MainFormStatus.cpp) ------------------------------
+    void UpdateStatusBar();
+    void UpdateUnitChecks();
+    void ApplyMeasureUnit(MEASUREUNIT unit);
+    void UpdateGridCaption();
+    void SyncWindowMenu();
+    void ShowListItems(const TMyList& list);
+    QString StatusPanelText(int panel) const;
+
+    // ---- lifecycle (MainFormLifecycle.cpp) ----------------------------------------
+    // What the first show does: catalogue, settings, psStarting, the timer.
+    void FormShow();
+    // The timer's tick: the start dialog.
+    void StartTimerTick();
+    // Asks to save a changed project; false when the user cancelled. While
+    // the project commands are not wired, no project can be saved, so the
+    // question is not asked.
+    bool CloseProject();
+    // What happens once the window closes: settings, catalogue, working files.
+    void FormClose();
+    QTimer Timer1;
+
+    // ---- actions ----------------------------------------------------------------------
+    QAction *alNew, *alOpen, *alSave, *alSaveAs, *alClose, *alPrint, *alExit;
+    QAction *alUndo, *alPerimeter, *alDrawBond, *alAddBaseStat, *alManageElements,
+        *alDeleteSelection, *alDeleteBaseStat;
+    QAction *alClearImage, *alClearAllPerimeters, *alClearAllStations, *alClearAllBonds;
+    QAction *alLoadImage, *alSettings;
+    QAction *alSetExternalBrush, *alSetInternalBrush, *alSetMaxAreaBrush, *alSetMinAreaBrush,
+        *alSetExternalOverlapBrush, *alSetPerimeterPen, *alSetBondsPen, *alSetGridColor;
+    QAction *alZoomIn, *alZoomOut, *alSetNoZoom, *alEnhancePlus, *alEnhanceLess,
+        *alEnableDisableGrid;
+    QAction *alSetMeasureUnitAndDisplayedArea, *alSetMetresUnit, *alSetYardsUnit, *alSetMyUnit;
+    QAction *alDiBa, *alShowDiBa, *alOptions, *alAutoConfigure, *alImportPerformanceData,
+        *alBaseStationSettings;
+    QAction *alSetBondOn, *alSetBondOff;
+    QAction *alWndClear, *alWndGrid, *alWndColors, *alWndSettings;
+    QAction *alShowLocalBSList, *alShowLDPList, *alCalculateArea;
+    QAction *actEvaluate, *actUserManual, *actTutorial, *actAbout;
+    // Every action of the command table, in table order (the debug list excluded).
+    QList<QAction*> ActionList1;
+    QList<QAction*> DebugActionList;
+    // The commands whose handlers come with later work; disabled as a group.
+    // Whoever connects one removes it from the group in the constructor.
+    QActionGroup* PendingCommands = nullptr;
+
+    // ---- menus, tool bars, edits ----------------------------------------------------------
+    QMenu *mnuFile, *mnuEdit, *mnuUtilities, *mnuPerformance, *mnuTools, *mnuWindow, *mnuHelp;
+    QMenu *BaseStationsPopupMenu, *GridPopupMenu, *PerimeterPopupMenu, *BoundaryPopupMenu,
+        *MeasureUnitPopupMenu, *ViewPopupMenu;
+    QToolBar *TopToolBar, *AreasToolBar1, *DebugToolBar;
+    QToolBar *ProjectSettingsToolBar, *ClearToolBar, *ViewSettingsToolBar, *GridSettingsToolBar;
+    QToolButton* btnMeasureUnit = nullptr;
+    QLineEdit *edtMaxCoveredArea, *edtMinCoveredArea, *edtOverlapArea;
+    std::array<QLabel*, StatusPanelCount> StatusBar1{};
+
+    // The window's Tag: 3 shows the debug tool bar.
+    int Tag = 0;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // MainFormLayout.cpp
+    void CreateActions();
+    void CreateMenus();
+    void CreateToolBars();
+    void CreateStatusBar();
+    void ConnectCommands();
+    void ConnectEditor();
+    QAction* NewAction(const QString& caption, const QString& hint, const QString& category,
+                       const QString& icon = {});
+
+    // MainFormCommands.cpp
+    void SetMode(QAction* action, TEditorMode mode, bool disableDelete);
+    void alDeleteSelectionExecute();
+    void ClearCommand(QAction* action);
+    void ZoomCommand(int n);
+    void EnhanceCommand(bool finer);
+    void alEnableDisableGridExecute();
+    void SetUnit(MEASUREUNIT unit);
+    void alSetMeasureUnitAndDisplayedAreaExecute();
+    void WindowCommand(QAction* action, QToolBar* toolBar);
+    void BrushCommand(TEditorBrush which);
+    void ColorCommand(TEditorColor which);
+    void EvaluateExecute();
+    void OpenBesideProgram(const QString& fileName);
+    void BoundaryPopupAboutToShow();
+    void SetBondReduce(int reduce);
+    void AutoConfigureExecute();
+    void alCalculateAreaExecute();
+
+    QMessageBox::StandardButton Ask(const QString& text);
+    void EnhanceButtons();
+
+    std::unique_ptr<TPlanEditorPort> FEditor;
+    QActionGroup* FModeGroup = nullptr;
+    bool FShown = false;
+    bool FClosed = false;
+};

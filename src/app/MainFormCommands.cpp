@@ -1,0 +1,302 @@
+// TForm1's command handlers: drawing modes, delete, clears, view, units,
+// tool-bar windows, appearance, performance and help.
+
+#include "app/AboutDialog.h"
+#include "app/MainForm.h"
+#include "app/SelectBrushDialog.h"
+#include "partlist/DataUnit.h"
+#include "performance/ui/DlgPerformance.h"
+#include "performance/ui/ImportPerformanceData.h"
+
+#include <QActionGroup>
+#include <QFileInfo>
+#include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+
+void TForm1::ConnectCommands()
+{
+    // Commands whose work comes with the project files, the printout, the
+    // settings dialogs, the scale window and the part list: they stay disabled
+    // (whatever the state machine says) until their handlers are connected.
+    PendingCommands = new QActionGroup(this);
+    PendingCommands->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
+    for (QAction* a : {alNew, alOpen, alSave, alSaveAs, alClose, alPrint, alLoadImage, alSettings,
+                       alDiBa, alShowDiBa, alOptions, alBaseStationSettings})
+        PendingCommands->addAction(a);
+    PendingCommands->setEnabled(false);
+
+    connect(alExit, &QAction::triggered, this, [this] {
+        if (CloseProject())
+            close();
+    });
+    connect(alUndo, &QAction::triggered, this, [this] { FEditor->Undo(); });
+    connect(alPerimeter, &QAction::triggered, this,
+            [this] { SetMode(alPerimeter, TEditorMode::Perimeter, true); });
+    connect(alDrawBond, &QAction::triggered, this,
+            [this] { SetMode(alDrawBond, TEditorMode::Obstacle, true); });
+    connect(alAddBaseStat, &QAction::triggered, this,
+            [this] { SetMode(alAddBaseStat, TEditorMode::AddStation, false); });
+    connect(alManageElements, &QAction::triggered, this,
+            [this] { SetMode(alManageElements, TEditorMode::Edit, false); });
+    connect(alDeleteSelection, &QAction::triggered, this, &TForm1::alDeleteSelectionExecute);
+    for (QAction* a : {alClearImage, alClearAllPerimeters, alClearAllStations, alClearAllBonds})
+        connect(a, &QAction::triggered, this, [this, a] { ClearCommand(a); });
+
+    connect(alSetExternalBrush, &QAction::triggered, this,
+            [this] { BrushCommand(TEditorBrush::BSMax); });
+    connect(alSetInternalBrush, &QAction::triggered, this,
+            [this] { BrushCommand(TEditorBrush::BSMin); });
+    connect(alSetMaxAreaBrush, &QAction::triggered, this,
+            [this] { BrushCommand(TEditorBrush::AreaMax); });
+    connect(alSetMinAreaBrush, &QAction::triggered, this,
+            [this] { BrushCommand(TEditorBrush::AreaMin); });
+    connect(alSetExternalOverlapBrush, &QAction::triggered, this,
+            [this] { BrushCommand(TEditorBrush::AreaMaxOverlap); });
+    connect(alSetPerimeterPen, &QAction::triggered, this,
+            [this] { ColorCommand(TEditorColor::Perimeter); });
+    connect(alSetBondsPen, &QAction::triggered, this,
+            [this] { ColorCommand(TEditorColor::Obstacle); });
+    connect(alSetGridColor, &QAction::triggered, this,
+            [this] { ColorCommand(TEditorColor::Grid); });
+
+    connect(alZoomIn, &QAction::triggered, this, [this] { ZoomCommand(2); });
+    connect(alZoomOut, &QAction::triggered, this, [this] { ZoomCommand(-2); });
+    connect(alSetNoZoom, &QAction::triggered, this, [this] { ZoomCommand(0); });
+    connect(alEnhancePlus, &QAction::triggered, this, [this] { EnhanceCommand(true); });
+    connect(alEnhanceLess, &QAction::triggered, this, [this] { EnhanceCommand(false); });
+    connect(alEnableDisableGrid, &QAction::triggered, this, &TForm1::alEnableDisableGridExecute);
+
+    connect(alSetMeasureUnitAndDisplayedArea, &QAction::triggered, this,
+            &TForm1::alSetMeasureUnitAndDisplayedAreaExecute);
+    connect(alSetMetresUnit, &QAction::triggered, this, [this] { SetUnit(muMetres); });
+    connect(alSetYardsUnit, &QAction::triggered, this, [this] { SetUnit(muYards); });
+    connect(alSetMyUnit, &QAction::triggered, this, [this] { SetUnit(muHalfMetres); });
+
+    connect(alAutoConfigure, &QAction::triggered, this, &TForm1::AutoConfigureExecute);
+    connect(alImportPerformanceData, &QAction::triggered, this, [this] {
+        TImportPerformanceData command;
+        command.ChooseFile = [](QWidget* owner) { return choosePerformanceSource(owner); };
+        command.Import = [this](QIODevice& file) {
+            return DataModule && DataModule->ImportPerformanceTable(file);
+        };
+        command.Message = [this](const QString& text, const QString& caption,
+                                 QMessageBox::Icon icon) {
+            MessageBox(icon, caption, text, QMessageBox::Ok);
+        };
+        ImportPerformanceData(this, command);
+    });
+    connect(alSetBondOn, &QAction::triggered, this, [this] { SetBondReduce(0); });
+    connect(alSetBondOff, &QAction::triggered, this, [this] { SetBondReduce(100); });
+
+    connect(alWndClear, &QAction::triggered, this,
+            [this] { WindowCommand(alWndClear, ClearToolBar); });
+    connect(alWndGrid, &QAction::triggered, this,
+            [this] { WindowCommand(alWndGrid, GridSettingsToolBar); });
+    connect(alWndColors, &QAction::triggered, this,
+            [this] { WindowCommand(alWndColors, ViewSettingsToolBar); });
+    connect(alWndSettings, &QAction::triggered, this,
+            [this] { WindowCommand(alWndSettings, ProjectSettingsToolBar); });
+
+    connect(alShowLocalBSList, &QAction::triggered, this,
+            [this] { ShowListItems(BaseStationList); });
+    connect(alShowLDPList, &QAction::triggered, this, [this] { ShowListItems(ProductLineList); });
+    connect(alCalculateArea, &QAction::triggered, this, &TForm1::alCalculateAreaExecute);
+
+    connect(actEvaluate, &QAction::triggered, this, &TForm1::EvaluateExecute);
+    connect(actUserManual, &QAction::triggered, this,
+            [this] { OpenBesideProgram(u"Kesta.pdf"_s); });
+    connect(actTutorial, &QAction::triggered, this,
+            [this] { OpenBesideProgram(u"KESTA_Tutorial.htm"_s); });
+    connect(actAbout, &QAction::triggered, this, [this] {
+        if (AboutDialog)
+            ExecDialog(*AboutDialog);
+    });
+}
+
+QMessageBox::StandardButton TForm1::Ask(const QString& text)
+{
+    return MessageBox(QMessageBox::Warning, u"KESTA"_s, text,
+                      QMessageBox::Ok | QMessageBox::Cancel);
+}
+
+void TForm1::SetMode(QAction* action, TEditorMode mode, bool disableDelete)
+{
+    action->setChecked(true);
+    FEditor->SetDrawingMode(mode);
+    if (disableDelete)
+        alDeleteSelection->setEnabled(false);
+    UncheckOtherModeButtons(TopToolBar, action);
+}
+
+void TForm1::alDeleteSelectionExecute()
+{
+    int id = -1;
+    const TEditorElement element = FEditor->DeleteSelection(id);
+    // The editor has already reported each deleted element; the reaction is
+    // run once more for the last one, which changes nothing further.
+    GridPanel1DeleteSelection(element, id);
+}
+
+void TForm1::ClearCommand(QAction* action)
+{
+    if (action == alClearImage) {
+        if (Ask(u"Delete the background image ?"_s) != QMessageBox::Ok)
+            return;
+        ImagePath.clear();
+        FEditor->ClearImage();
+        TransparentImage = 0;
+        alClearImage->setEnabled(false);
+        UpdateStatusBar();
+        SetProjectState(psModified);
+    } else if (action == alClearAllPerimeters) {
+        if (Ask(u"Delete the perimeter ?"_s) != QMessageBox::Ok)
+            return;
+        FEditor->ClearAllPerimeters();
+        AfterPerimeterDeleted();
+        alClearAllPerimeters->setEnabled(false);
+        SetProjectState(psModified);
+    } else if (action == alClearAllStations) {
+        if (Ask(u"Delete all base stations ?"_s) != QMessageBox::Ok)
+            return;
+        FEditor->ClearAllBaseStations();
+        BaseStationList.Clear();
+        MaxCoveredArea = MinCoveredArea = OverlapArea = 0.0;
+        UpdateStatusBar();
+        SetProjectState(psModified);
+        alClearAllStations->setEnabled(false);
+    } else if (action == alClearAllBonds) {
+        if (Ask(u"Delete all obstacles ?"_s) != QMessageBox::Ok)
+            return;
+        FEditor->ClearAllBonds();
+        AfterObstacleDeleted();
+        SetProjectState(psModified);
+    }
+}
+
+void TForm1::ZoomCommand(int n)
+{
+    if (n == 0)
+        FEditor->ResetZoom();
+    else
+        FEditor->Zoom(n);
+    SetConversionFactor();
+    RecomputeAreas(true);
+    UpdateStatusBar();
+    UpdateEditActions();
+}
+
+void TForm1::EnhanceCommand(bool finer)
+{
+    FEditor->EnhanceGrid(finer);
+    GridStep *= finer ? 0.5 : 2.0;
+    RecomputeAreas(true);
+    SetProjectState(psModified);
+    UpdateStatusBar();
+    UpdateEditActions();
+}
+
+void TForm1::alEnableDisableGridExecute()
+{
+    // The action toggled its check mark on the way here.
+    FEditor->SetGridEnabled(alEnableDisableGrid->isChecked());
+    SetProjectState(psModified);
+    UpdateGridCaption();
+}
+
+void TForm1::alSetMeasureUnitAndDisplayedAreaExecute()
+{
+    const QPoint corner =
+        btnMeasureUnit->mapToGlobal(QPoint(btnMeasureUnit->width(), btnMeasureUnit->height()));
+    MeasureUnitPopupMenu->popup(corner);
+}
+
+void TForm1::WindowCommand(QAction* action, QToolBar* toolBar)
+{
+    // The action toggled its own check mark; the bar follows it.
+    toolBar->setVisible(action->isChecked());
+}
+
+void TForm1::BrushCommand(TEditorBrush which)
+{
+    if (SelectBrushDialog1->Execute(FEditor->Brush(which)) && SelectBrushDialog1->Brush()) {
+        FEditor->SetBrush(which, *SelectBrushDialog1->Brush());
+        FEditor->SetAllBaseStationsPensAndBrushes();
+        SetProjectState(psModified);
+    }
+    FEditor->Refresh();
+}
+
+void TForm1::ColorCommand(TEditorColor which)
+{
+    const QColor chosen = ChooseColor(FEditor->Color(which), this);
+    if (!chosen.isValid())
+        return;
+    FEditor->SetColor(which, chosen);
+    SetProjectState(psModified);
+    FEditor->Refresh();
+}
+
+void TForm1::EvaluateExecute()
+{
+    if (!PerformanceDialog)
+        return;
+    TPerformanceDialog& dialog = *PerformanceDialog;
+    dialog.PacketLength = PerfPacketLength;
+    dialog.CommunicationMode = PerfCommunicationMode;
+    dialog.Devices = PerfDevices;
+    dialog.ReadingsPerHour = PerfReadingsPerHour;
+    dialog.BaseStations = PerfBaseStations;
+    if (ExecDialog(dialog) != QDialog::Accepted)
+        return;
+    PerfPacketLength = static_cast<std::uint8_t>(dialog.PacketLength);
+    PerfCommunicationMode = static_cast<std::uint8_t>(dialog.CommunicationMode);
+    PerfDevices = dialog.Devices;
+    PerfReadingsPerHour = dialog.ReadingsPerHour;
+    PerfBaseStations = dialog.BaseStations;
+    if (State == psNew || State == psSaved)
+        SetProjectState(psModified);
+}
+
+void TForm1::OpenBesideProgram(const QString& fileName)
+{
+    const QString path = ProgramFolder + fileName;
+    if (QFileInfo::exists(path))
+        UrlOpener(QUrl::fromLocalFile(path));
+}
+
+void TForm1::BoundaryPopupAboutToShow()
+{
+    // The first entry offers the switch that applies to the selected obstacle.
+    const std::optional<int> reduce = FEditor->SelectedBondReduce();
+    QAction* first = BoundaryPopupMenu->actions().value(0);
+    QAction* wanted = nullptr;
+    if (reduce == 0)
+        wanted = alSetBondOff;
+    else if (reduce == 100)
+        wanted = alSetBondOn;
+    if (!wanted || wanted == first)
+        return;
+    BoundaryPopupMenu->insertAction(first, wanted);
+    BoundaryPopupMenu->removeAction(first);
+}
+
+void TForm1::SetBondReduce(int reduce)
+{
+    FEditor->SetSelectedBondReduce(reduce);
+    FEditor->Refresh();
+}
+
+void TForm1::AutoConfigureExecute()
+{
+    MessageBox(QMessageBox::Warning, u"KESTA"_s,
+               u"Auto-Configure utility not available in this release."_s, QMessageBox::Ok);
+}
+
+void TForm1::ShowListItems(const TMyList& list)
+{
+    for (int i = 0; i < list.Count(); ++i)
+        MessageBox(QMessageBox::NoIcon, QString(), list.Item(i)->AsText(), QMessageBox::Ok);
+}

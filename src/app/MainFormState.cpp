@@ -1,0 +1,400 @@
+// TForm1's state machine: which commands a project state allows, and what
+// the window does when the plan editor reports what the user did.
+
+#include "app/MainForm.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+double TForm1::PixelsPerMetre() const
+{
+    return FEditor->GetPxSide() / (GridStep * FEditor->GetCurrentZoom());
+}
+
+void TForm1::SetPixelsPerMetre(double p)
+{
+    GridStep = FEditor->GetPxSide() / (FEditor->GetCurrentZoom() * p);
+}
+
+double TForm1::ConversionFactor() const
+{
+    return UnitFactor(CurrentUnit) / (PixelsPerMetre() * FEditor->GetCurrentZoom());
+}
+
+void TForm1::SetConversionFactor()
+{
+    FEditor->SetConvesionFactor(ConversionFactor());
+}
+
+int TForm1::RayToPixels(double metres) const
+{
+    return static_cast<int>(std::trunc(PixelsPerMetre() * metres));
+}
+
+void TForm1::UpdateCaption(bool withFolder)
+{
+    QString caption = u"Vantorix KESTA"_s;
+    if (withFolder)
+        caption += u" - "_s + ProjectFolder;
+    setWindowTitle(caption);
+}
+
+// Enhance - and + follow the resolution limits, and only at 1:1.
+void TForm1::EnhanceButtons()
+{
+    const bool atOne = FEditor->GetCurrentZoom() == 1.0;
+    alEnhanceLess->setEnabled(FEditor->CanReduceResolution() && atOne);
+    alEnhancePlus->setEnabled(FEditor->CanEnhanceResolution() && atOne);
+}
+
+void TForm1::DisableAllActions()
+{
+    for (QAction* a : {alDeleteSelection,
+                       alManageElements,
+                       alPerimeter,
+                       alClearAllStations,
+                       alClearAllBonds,
+                       alClearAllPerimeters,
+                       alDrawBond,
+                       alAddBaseStat,
+                       alUndo,
+                       alSettings,
+                       alLoadImage,
+                       alClearImage,
+                       alSaveAs,
+                       alOpen,
+                       alNew,
+                       alSave,
+                       alClose,
+                       alDiBa,
+                       alPrint,
+                       alExit})
+        a->setEnabled(false);
+    EnableViewActions(false);
+    for (QAction* a : {alAddBaseStat, alManageElements, alPerimeter, alDrawBond})
+        a->setChecked(false);
+    for (QLineEdit* e : {edtMaxCoveredArea, edtMinCoveredArea, edtOverlapArea})
+        e->setEnabled(false);
+    MinCoveredArea = MaxCoveredArea = OverlapArea = PlanArea = 0.0;
+    CursorX = CursorY = 0;
+    LastImageName.clear();
+}
+
+void TForm1::EnableViewActions(bool v)
+{
+    for (QAction* a :
+         {alSetInternalBrush, alSetExternalBrush, alSetMinAreaBrush, alSetMaxAreaBrush, alZoomIn,
+          alZoomOut, alEnhanceLess, alEnhancePlus, alSetExternalOverlapBrush, alSetPerimeterPen,
+          alSetBondsPen, alEnableDisableGrid, alSetGridColor, alSetNoZoom})
+        a->setEnabled(v);
+}
+
+void TForm1::UpdateEditActions()
+{
+    const int stations = FEditor->GetBaseStationsCount();
+    const int obstacles = FEditor->GetBondsCount();
+    const int perimeters = FEditor->GetPerimetersCount();
+    const double zoom = FEditor->GetCurrentZoom();
+    alManageElements->setEnabled(stations + obstacles + perimeters > 0);
+    alClearAllStations->setEnabled(stations > 0);
+    alClearAllBonds->setEnabled(obstacles > 0);
+    alClearAllPerimeters->setEnabled(perimeters > 0);
+    alSetNoZoom->setEnabled(zoom != 1.0);
+    alZoomIn->setEnabled(zoom < 4.0);
+    alZoomOut->setEnabled(zoom > 0.25);
+    EnhanceButtons();
+    alLoadImage->setEnabled(true);
+    alShowDiBa->setEnabled(HasPartList);
+}
+
+void TForm1::EnterEditMode()
+{
+    alManageElements->setEnabled(true);
+    FEditor->SetDrawingMode(TEditorMode::Edit);
+    // Off and on again so that its grouped button and radio entry redraw.
+    alManageElements->setChecked(false);
+    alManageElements->setChecked(true);
+    alDeleteSelection->setEnabled(true);
+}
+
+void TForm1::RecomputeAreas(bool withPlanArea)
+{
+    if (FEditor->GetCurrentZoom() > 1.0 || !AreasDirty)
+        return;
+    if (withPlanArea)
+        PlanArea = FEditor->GetPixelArea();
+    FEditor->CoveredPixelArea(MinCoveredArea, MaxCoveredArea, OverlapArea);
+    AreasDirty = false;
+}
+
+void TForm1::UncheckOtherModeButtons(QToolBar* toolBar, QAction* action)
+{
+    for (QAction* other : toolBar->actions()) {
+        if (other != action && other->actionGroup() == FModeGroup)
+            other->setChecked(false);
+    }
+}
+
+void TForm1::SetProjectState(ProjectState s)
+{
+    if (s == State || (State == psNew && s == psModified))
+        return;
+    State = s;
+    const double f = UnitFactor(CurrentUnit);
+    const bool atOne = FEditor->GetCurrentZoom() == 1.0;
+    const auto areaEdits = {edtMaxCoveredArea, edtMinCoveredArea, edtOverlapArea};
+    const auto enable = [](std::initializer_list<QAction*> actions, bool on) {
+        for (QAction* a : actions)
+            a->setEnabled(on);
+    };
+
+    switch (s) {
+    case psStarting:
+        DisableAllActions();
+        GridStep = 5.0 / f;
+        SetConversionFactor();
+        FEditor->ResetComponent();
+        UpdateStatusBar();
+        UpdateUnitChecks();
+        break;
+
+    case psNone:
+        DisableAllActions();
+        GridStep = 5.0 / f;
+        SetConversionFactor();
+        enable({alOpen, alNew, alExit}, true);
+        enable({alClose, alDiBa, alPrint, alSaveAs, alSave, alShowDiBa}, false);
+        UpdateStatusBar();
+        PerfReadingsPerHour = 60;
+        PerfDevices = 2;
+        PerfBaseStations = 1;
+        UpdateUnitChecks();
+        break;
+
+    case psNew:
+        FEditor->ResetComponent();
+        ScaleDefined = true;
+        GridStep = 5.0 / f;
+        FEditor->SetDefaultRays(RayToPixels(DefaultMinRay), RayToPixels(DefaultMaxRay));
+        CursorX = CursorY = 0;
+        MinCoveredArea = MaxCoveredArea = OverlapArea = PlanArea = 0.0;
+        NetworkType = 2;
+        PerfReadingsPerHour = 60;
+        PerfDevices = 2;
+        PerfBaseStations = 1;
+        for (QLineEdit* e : areaEdits)
+            e->clear();
+        enable({alDeleteSelection, alManageElements}, false);
+        alPerimeter->setEnabled(true);
+        alAddBaseStat->setEnabled(!alPerimeter->isEnabled());
+        alDrawBond->setEnabled(!alPerimeter->isEnabled());
+        FEditor->SetDrawingMode(TEditorMode::Perimeter);
+        alPerimeter->setChecked(true);
+        EnableViewActions(true);
+        UpdateGridCaption();
+        for (QLineEdit* e : areaEdits)
+            e->setEnabled(true);
+        enable({alClearAllStations, alClearAllBonds, alClearAllPerimeters, alClearImage}, false);
+        enable({alLoadImage, alSettings, alOpen, alNew, alClose, alDiBa, alPrint, alExit, alSaveAs,
+                alSave},
+               true);
+        ImagePath.clear();
+        ProjectFolder.clear();
+        HasPartList = false;
+        alShowDiBa->setEnabled(false);
+        UpdateStatusBar();
+        UpdateUnitChecks();
+        alSetNoZoom->setEnabled(!atOne);
+        EnhanceButtons();
+        break;
+
+    case psSaved: {
+        ScaleDefined = true;
+        CursorX = CursorY = 0;
+        RecomputeAreas(true);
+        FEditor->DeselectAll();
+        alDeleteSelection->setEnabled(false);
+        const int stations = FEditor->GetBaseStationsCount();
+        const int obstacles = FEditor->GetBondsCount();
+        const int perimeters = FEditor->GetPerimetersCount();
+        alManageElements->setEnabled(stations + obstacles + perimeters > 0);
+        if (perimeters == 0) {
+            alManageElements->setChecked(false);
+            FEditor->SetDrawingMode(TEditorMode::Perimeter);
+            alPerimeter->setEnabled(true);
+            alPerimeter->setChecked(true);
+        } else {
+            FEditor->SetDrawingMode(TEditorMode::Edit);
+            alPerimeter->setEnabled(false);
+            alPerimeter->setChecked(false);
+            alManageElements->setChecked(true);
+        }
+        alDrawBond->setEnabled(!alPerimeter->isEnabled());
+        alAddBaseStat->setEnabled(!alPerimeter->isEnabled());
+        EnableViewActions(true);
+        UpdateGridCaption();
+        for (QLineEdit* e : areaEdits)
+            e->setEnabled(true);
+        alClearAllStations->setEnabled(stations > 0);
+        alClearAllBonds->setEnabled(obstacles > 0);
+        alClearAllPerimeters->setEnabled(perimeters > 0);
+        alLoadImage->setEnabled(true);
+        alClearImage->setEnabled(!ImagePath.isEmpty());
+        enable({alSettings, alOpen, alNew, alExit, alClose, alDiBa, alPrint, alSaveAs}, true);
+        alSave->setEnabled(false);
+        UpdateStatusBar();
+        UpdateUnitChecks();
+        EnhanceButtons();
+        alShowDiBa->setEnabled(HasPartList);
+        alSetNoZoom->setEnabled(!atOne);
+        break;
+    }
+
+    case psModified:
+        ScaleDefined = true;
+        CursorX = CursorY = 0;
+        RecomputeAreas(true);
+        FEditor->DeselectAll();
+        alDeleteSelection->setEnabled(false);
+        enable({alDrawBond, alAddBaseStat}, true);
+        EnableViewActions(true);
+        UpdateGridCaption();
+        for (QLineEdit* e : areaEdits)
+            e->setEnabled(true);
+        alLoadImage->setEnabled(true);
+        alClearImage->setEnabled(!ImagePath.isEmpty());
+        enable({alSettings, alOpen, alNew, alExit, alClose, alDiBa, alPrint, alSaveAs, alSave},
+               true);
+        UpdateStatusBar();
+        UpdateUnitChecks();
+        UpdateEditActions();
+        break;
+    }
+}
+
+// ---- reactions to the plan editor's events ------------------------------------------
+
+void TForm1::GridPanel1AddBaseStation(int ID)
+{
+    alAddBaseStat->setChecked(false);
+    EnterEditMode();
+    alClearAllStations->setEnabled(true);
+    SetProjectState(psModified);
+    auto record = std::make_unique<TBaseStation>();
+    record->ID = ID;
+    record->MinRay = DefaultMinRay;
+    record->MaxRay = DefaultMaxRay;
+    BaseStationList.Add(std::move(record));
+}
+
+void TForm1::GridPanel1SelectElement(int)
+{
+    alDeleteSelection->setEnabled(true);
+}
+
+void TForm1::GridPanel1SelectPoint(int)
+{
+    // A single vertex cannot be deleted.
+    alDeleteSelection->setEnabled(false);
+}
+
+void TForm1::GridPanel1MoveBaseStation(int)
+{
+    SetProjectState(psModified);
+}
+
+void TForm1::GridPanel1MoveOutline(int)
+{
+    EnhanceButtons();
+    SetProjectState(psModified);
+}
+
+void TForm1::GridPanel1ClosePerimeter(int)
+{
+    alPerimeter->setChecked(false);
+    alPerimeter->setEnabled(false);
+    alDrawBond->setEnabled(true);
+    alAddBaseStat->setEnabled(true);
+    alClearAllPerimeters->setEnabled(true);
+    EnterEditMode();
+    SetProjectState(psModified);
+}
+
+void TForm1::GridPanel1CloseBond(int)
+{
+    alDrawBond->setChecked(false);
+    EnterEditMode();
+    alClearAllBonds->setEnabled(true);
+    SetProjectState(psModified);
+}
+
+void TForm1::GridPanel1DeleteSelection(TEditorElement element, int ID)
+{
+    switch (element) {
+    case TEditorElement::BaseStation:
+        AfterBaseStationDeleted(ID);
+        break;
+    case TEditorElement::Perimeter:
+        AfterPerimeterDeleted();
+        break;
+    case TEditorElement::Obstacle:
+        AfterObstacleDeleted();
+        break;
+    case TEditorElement::None:
+        break;
+    }
+    alDeleteSelection->setEnabled(false);
+    EnhanceButtons();
+    SetProjectState(psModified);
+}
+
+void TForm1::GridPanel1ChangeCoveredArea()
+{
+    AreasDirty = true;
+    RecomputeAreas(true);
+    UpdateStatusBar();
+    SetProjectState(psModified);
+}
+
+void TForm1::GridPanel1CurXY(int X, int Y, int)
+{
+    if (State == psNone)
+        return;
+    CursorX = X;
+    CursorY = Y;
+    UpdateStatusBar();
+}
+
+void TForm1::AfterBaseStationDeleted(int ID)
+{
+    alClearAllStations->setEnabled(FEditor->GetBaseStationsCount() > 0);
+    for (int i = 0; i < BaseStationList.Count(); ++i) {
+        if (BaseStationList.Item(i)->ID == ID) {
+            BaseStationList.Remove(i);
+            break;
+        }
+    }
+}
+
+void TForm1::AfterPerimeterDeleted()
+{
+    alPerimeter->setEnabled(true);
+    alDrawBond->setEnabled(!alPerimeter->isEnabled());
+    alAddBaseStat->setEnabled(!alPerimeter->isEnabled());
+    MinCoveredArea = MaxCoveredArea = OverlapArea = PlanArea = 0.0;
+    alClearAllPerimeters->setEnabled(FEditor->GetPerimetersCount() > 0);
+    EnhanceButtons();
+    UpdateStatusBar();
+}
+
+void TForm1::AfterObstacleDeleted()
+{
+    alClearAllBonds->setEnabled(FEditor->GetBondsCount() > 0);
+    EnhanceButtons();
+}

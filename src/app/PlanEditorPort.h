@@ -1,0 +1,134 @@
+#pragma once
+
+// What the main window asks of the plan editor, and what it hears from it.
+//
+// The main window drives the editor through these operations only and learns
+// what the user did through the events. Keeping them behind one small class
+// lets the main window's state machine and status figures be tested against
+// an editor whose counts and zoom the test sets, and lets the window be built
+// before (and independently of) the editor widget's own headers.
+
+#include <QBrush>
+#include <QColor>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QMenu;
+class QWidget;
+
+// The four drawing modes the mode commands switch between.
+enum class TEditorMode
+{
+    Perimeter,  // drawing the perimeter (the editor's grid mode)
+    Obstacle,   // drawing obstacles
+    AddStation, // placing base stations
+    Edit        // selecting and moving
+};
+
+// The kind of element a deletion removed.
+enum class TEditorElement
+{
+    None,
+    Perimeter,
+    Obstacle,
+    BaseStation
+};
+
+// The brushes the appearance commands change.
+enum class TEditorBrush
+{
+    BSMax,         // outer circles
+    BSMin,         // inner circles
+    AreaMax,       // area covered by the outer radii
+    AreaMin,       // area covered by the inner radii
+    AreaMaxOverlap // overlap of outer areas
+};
+
+// The colours the colour commands change.
+enum class TEditorColor
+{
+    Perimeter,
+    Obstacle,
+    Grid
+};
+
+// The editor's events, raised only when set; they carry IDs, never objects.
+struct TPlanEditorEvents
+{
+    std::function<void(int id)> OnAddBaseStation;
+    std::function<void(int id)> OnSelectBaseStation;
+    std::function<void(int id)> OnSelectBond;
+    std::function<void(int id)> OnSelectPerimeter;
+    std::function<void(int id)> OnSelectPoint;
+    std::function<void(int id)> OnMoveBaseStation;
+    std::function<void(int id)> OnMovePoint;
+    std::function<void(int id)> OnMovePerimeter;
+    std::function<void(int id)> OnMoveBond;
+    std::function<void(int id)> OnClosePerimeter;
+    std::function<void(int id)> OnCloseBond;
+    std::function<void(TEditorElement element, int id)> OnDeleteSelection;
+    std::function<void()> OnChangeCoveredArea;
+    std::function<void(int x, int y, int kind)> OnCurXY;
+};
+
+class TPlanEditorPort
+{
+public:
+    virtual ~TPlanEditorPort() = default;
+
+    // The widget the main window places in its client area.
+    virtual QWidget* Widget() = 0;
+    // Events go to these from now on.
+    virtual void SetEvents(TPlanEditorEvents events) = 0;
+    // The popup menus (not owned); a null menu is not shown.
+    virtual void SetPopupMenus(QMenu* baseStation, QMenu* grid, QMenu* perimeter,
+                               QMenu* boundary) = 0;
+
+    virtual void ResetComponent() = 0;
+    virtual void DeselectAll() = 0;
+    virtual void Refresh() = 0;
+    virtual void SetDrawingMode(TEditorMode mode) = 0;
+    virtual void Undo() = 0;
+
+    // Deletes the selection and answers the last element removed.
+    virtual TEditorElement DeleteSelection(int& id) = 0;
+    virtual void ClearAllBaseStations() = 0;
+    virtual void ClearAllPerimeters() = 0;
+    virtual void ClearAllBonds() = 0;
+    virtual void ClearImage() = 0;
+
+    virtual int GetBaseStationsCount() const = 0;
+    virtual int GetBondsCount() const = 0;
+    virtual int GetPerimetersCount() const = 0;
+
+    // Grid cells.
+    virtual double GetPixelArea() = 0;
+    virtual bool CoveredPixelArea(double& inner, double& outer, double& overlap) = 0;
+
+    virtual double GetCurrentZoom() const = 0;
+    virtual void Zoom(int n) = 0;
+    virtual void ResetZoom() = 0;
+    virtual int GetPxSide() const = 0;
+    virtual bool EnhanceGrid(bool finer) = 0;
+    virtual bool CanEnhanceResolution() const = 0;
+    virtual bool CanReduceResolution() const = 0;
+    virtual bool GridEnabled() const = 0;
+    virtual void SetGridEnabled(bool enabled) = 0;
+
+    virtual void SetConvesionFactor(double factor) = 0;
+    virtual void SetMeasureUnitSymbol(const QString& symbol) = 0;
+    // Radii in plan pixels.
+    virtual void SetDefaultRays(int inner, int outer) = 0;
+
+    // The selected obstacle's coverage reduction (0 ... 100); empty without one.
+    virtual std::optional<int> SelectedBondReduce() const = 0;
+    virtual void SetSelectedBondReduce(int reduce) = 0;
+
+    virtual QBrush Brush(TEditorBrush which) const = 0;
+    virtual void SetBrush(TEditorBrush which, const QBrush& brush) = 0;
+    virtual QColor Color(TEditorColor which) const = 0;
+    virtual void SetColor(TEditorColor which, const QColor& color) = 0;
+    virtual void SetAllBaseStationsPensAndBrushes() = 0;
+};

@@ -1,0 +1,125 @@
+#pragma once
+
+// A plan editor whose counts, zoom and areas the test sets, and which
+// records what the main window asked of it. It raises the editor's events
+// through Events, as the real editor does.
+
+#include "app/PlanEditorPort.h"
+
+#include <QWidget>
+
+#include <map>
+#include <vector>
+
+class TFakePlanEditor : public TPlanEditorPort
+{
+public:
+    QWidget* Widget() override { return &FWidget; }
+    void SetEvents(TPlanEditorEvents events) override { Events = std::move(events); }
+    void SetPopupMenus(QMenu* b, QMenu* g, QMenu* p, QMenu* o) override
+    {
+        BaseStationMenu = b;
+        GridMenu = g;
+        PerimeterMenu = p;
+        BoundaryMenu = o;
+    }
+    void ResetComponent() override { ++Resets; }
+    void DeselectAll() override {}
+    void Refresh() override { ++Refreshes; }
+    void SetDrawingMode(TEditorMode mode) override { Mode = mode; }
+    void Undo() override {}
+
+    // Deletes the selected station (the only selection the fake keeps),
+    // raising OnDeleteSelection as the editor does.
+    TEditorElement DeleteSelection(int& id) override
+    {
+        id = SelectedStation;
+        if (SelectedStation < 0)
+            return TEditorElement::None;
+        --Stations;
+        SelectedStation = -1;
+        if (Events.OnDeleteSelection)
+            Events.OnDeleteSelection(TEditorElement::BaseStation, id);
+        return TEditorElement::BaseStation;
+    }
+    void ClearAllBaseStations() override { Stations = 0; }
+    void ClearAllPerimeters() override { Perimeters = 0; }
+    void ClearAllBonds() override { Obstacles = 0; }
+    void ClearImage() override { ++ImageClears; }
+
+    int GetBaseStationsCount() const override { return Stations; }
+    int GetBondsCount() const override { return Obstacles; }
+    int GetPerimetersCount() const override { return Perimeters; }
+
+    double GetPixelArea() override { return PixelArea; }
+    bool CoveredPixelArea(double& inner, double& outer, double& overlap) override
+    {
+        inner = Inner;
+        outer = Outer;
+        overlap = Overlap;
+        return true;
+    }
+
+    double GetCurrentZoom() const override { return CurrentZoom; }
+    void Zoom(int n) override { CurrentZoom = n > 0 ? CurrentZoom * n : CurrentZoom / -n; }
+    void ResetZoom() override { CurrentZoom = 1.0; }
+    int GetPxSide() const override { return PxSide; }
+    bool EnhanceGrid(bool finer) override
+    {
+        PxSide = finer ? PxSide / 2 : PxSide * 2;
+        return true;
+    }
+    bool CanEnhanceResolution() const override { return CanEnhance; }
+    bool CanReduceResolution() const override { return CanReduce; }
+    bool GridEnabled() const override { return Grid; }
+    void SetGridEnabled(bool enabled) override { Grid = enabled; }
+
+    void SetConvesionFactor(double factor) override { Conversion = factor; }
+    void SetMeasureUnitSymbol(const QString& symbol) override { Symbol = symbol; }
+    void SetDefaultRays(int inner, int outer) override
+    {
+        InnerRay = inner;
+        OuterRay = outer;
+    }
+
+    std::optional<int> SelectedBondReduce() const override { return BondReduce; }
+    void SetSelectedBondReduce(int reduce) override { BondReduce = reduce; }
+
+    QBrush Brush(TEditorBrush which) const override
+    {
+        const auto at = Brushes.find(which);
+        return at == Brushes.end() ? QBrush() : at->second;
+    }
+    void SetBrush(TEditorBrush which, const QBrush& brush) override { Brushes[which] = brush; }
+    QColor Color(TEditorColor which) const override
+    {
+        const auto at = Colors.find(which);
+        return at == Colors.end() ? QColor(Qt::gray) : at->second;
+    }
+    void SetColor(TEditorColor which, const QColor& color) override { Colors[which] = color; }
+    void SetAllBaseStationsPensAndBrushes() override { ++PensApplied; }
+
+    // What the test sets.
+    int Stations = 0, Obstacles = 0, Perimeters = 0;
+    int SelectedStation = -1;
+    double PixelArea = 0.0, Inner = 0.0, Outer = 0.0, Overlap = 0.0;
+    double CurrentZoom = 1.0;
+    int PxSide = 20;
+    bool CanEnhance = true, CanReduce = true, Grid = true;
+    std::optional<int> BondReduce;
+
+    // What the window did.
+    TPlanEditorEvents Events;
+    QMenu *BaseStationMenu = nullptr, *GridMenu = nullptr, *PerimeterMenu = nullptr,
+          *BoundaryMenu = nullptr;
+    TEditorMode Mode = TEditorMode::Perimeter;
+    int Resets = 0, Refreshes = 0, ImageClears = 0, PensApplied = 0;
+    double Conversion = 0.0;
+    QString Symbol;
+    int InnerRay = 0, OuterRay = 0;
+    std::map<TEditorBrush, QBrush> Brushes;
+    std::map<TEditorColor, QColor> Colors;
+
+private:
+    QWidget FWidget;
+};
