@@ -1,4 +1,5 @@
 #include "partlist/DataFolder.h"
+#include "support/FailingSaves.h"
 
 #include <QDir>
 #include <QFile>
@@ -76,6 +77,25 @@ private slots:
         QVERIFY(SeedDataFolder(shipped.path(), target.path()));
         QCOMPARE(readFile(target.filePath(QStringLiteral("performanceTable.prt"))),
                  QByteArray("edited"));
+    }
+
+    void seedingOnAFullDiskLeavesNoHalfCopy()
+    {
+        QTemporaryDir shipped, target;
+        const QByteArray catalogue(20000, 'c');
+        QVERIFY(writeFile(shipped.filePath(QStringLiteral("Catalog.db")), catalogue));
+        {
+            testsupport::FileSizeLimit full(4096);
+            if (!full.isActive())
+                QSKIP("no file-size limit can be set here");
+            QVERIFY(!SeedDataFolder(shipped.path(), target.path()));
+        }
+        // Neither a half catalogue (which a later seeding would keep) nor the
+        // temporary copy is left.
+        QVERIFY(!QFile::exists(target.filePath(QStringLiteral("Catalog.db"))));
+        QVERIFY(!QFile::exists(target.filePath(QStringLiteral("Catalog.db.partial"))));
+        QVERIFY(SeedDataFolder(shipped.path(), target.path()));
+        QCOMPARE(readFile(target.filePath(QStringLiteral("Catalog.db"))), catalogue);
     }
 };
 

@@ -1,0 +1,80 @@
+#include "FuzzSupport.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QSaveFile>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+// Never destroyed: Qt's own globals are gone by the time exit handlers run.
+QCoreApplication* application = nullptr;
+std::unique_ptr<QTemporaryDir> scratch;
+
+int writeSeeds(const QString& folder)
+{
+    if (!QDir().mkpath(folder)) {
+        std::fprintf(stderr, "cannot create %s\n", qPrintable(folder));
+        return 1;
+    }
+    const std::vector<QByteArray> seeds = FuzzSeeds();
+    for (std::size_t i = 0; i < seeds.size(); ++i) {
+        QSaveFile file(QDir(folder).filePath(QStringLiteral("seed-%1").arg(i)));
+        if (!file.open(QIODevice::WriteOnly) || file.write(seeds[i]) != seeds[i].size() ||
+            !file.commit()) {
+            std::fprintf(stderr, "cannot write a seed into %s\n", qPrintable(folder));
+            return 1;
+        }
+    }
+    std::printf("%zu seeds written to %s\n", seeds.size(), qPrintable(folder));
+    return 0;
+}
+
+} // namespace
+
+QString FuzzScratchFolder()
+{
+    if (!scratch) {
+        scratch = std::make_unique<QTemporaryDir>();
+        if (!scratch->isValid()) {
+            std::fprintf(stderr, "no temporary folder\n");
+            std::abort();
+        }
+    }
+    return scratch->path();
+}
+
+void FuzzCheck(bool condition, const char* what)
+{
+    if (!condition) {
+        std::fprintf(stderr, "property failed: %s\n", what);
+        std::abort();
+    }
+}
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    // Readers of the data module load the SQLite driver plug-in, which wants
+    // an application object; the model never needs a GUI one.
+    static int appArgc = 1;
+    static char appName[] = "kesta-fuzz";
+    static char* appArgv[] = {appName, nullptr};
+    application = new QCoreApplication(appArgc, appArgv);
+
+    const char* prefix = "--write-seeds=";
+    for (int i = 1; i < *argc; ++i) {
+        const char* arg = (*argv)[i];
+        if (std::strncmp(arg, prefix, std::strlen(prefix)) == 0) {
+            const int code = writeSeeds(QString::fromLocal8Bit(arg + std::strlen(prefix)));
+            scratch.reset();
+            std::fflush(stdout);
+            std::_Exit(code);
+        }
+    }
+    return 0;
+}

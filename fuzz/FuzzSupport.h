@@ -1,0 +1,31 @@
+#pragma once
+
+// What every fuzz target shares: a Qt application object for the readers that
+// need one, and the seed mode.
+//
+// Each target defines LLVMFuzzerTestOneInput and FuzzSeeds(). Started as
+//   fuzz_<name> --write-seeds=DIR
+// a target writes the inputs FuzzSeeds() makes with the program's own writers
+// into DIR (seed-0, seed-1, ...) and ends; libFuzzer ignores flags that start
+// with "--", so the option never reaches it.
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// Well-formed inputs of the target, made by the program's writers.
+std::vector<QByteArray> FuzzSeeds();
+
+// A folder that lives as long as the process (for readers that want files).
+QString FuzzScratchFolder();
+
+// Aborts (a crash libFuzzer reports) when a property of the reader fails.
+void FuzzCheck(bool condition, const char* what);
+
+inline QByteArray FuzzBytes(const std::uint8_t* data, std::size_t size)
+{
+    return QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+}
