@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QTemporaryDir>
 
@@ -40,7 +41,12 @@ int writeSeeds(const QString& folder)
 QString FuzzScratchFolder()
 {
     if (!scratch) {
-        scratch = std::make_unique<QTemporaryDir>();
+        // In memory when the system offers it: the readers' databases sync to
+        // disk on every commit, which would slow the fuzzing down to a crawl.
+        const QString shm = QStringLiteral("/dev/shm");
+        scratch = QFileInfo(shm).isWritable()
+                      ? std::make_unique<QTemporaryDir>(shm + QStringLiteral("/kesta-fuzz-XXXXXX"))
+                      : std::make_unique<QTemporaryDir>();
         if (!scratch->isValid()) {
             std::fprintf(stderr, "no temporary folder\n");
             std::abort();

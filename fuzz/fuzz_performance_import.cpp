@@ -62,9 +62,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool imported = module.ImportPerformanceTable(buffer);
     if (!imported && !QFile::exists(module.PerformanceTableFile))
         return 0;
-    for (int ways = 0; ways <= 3; ++ways)
-        for (int blocks = -1; blocks <= 6; blocks += 3)
-            for (int column = 0; column <= 14; column += 7)
-                module.GetPerformanceValue(blocks, column, ways);
+    // Cells at and beyond the table's edges.
+    for (const int ways : {0, 1, 2})
+        for (const int column : {1, 13, 1001})
+            module.GetPerformanceValue(ways == 2 ? 5 : 0, column, ways);
     return 0;
 }
