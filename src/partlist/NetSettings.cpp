@@ -88,7 +88,12 @@ bool WriteNetSettingsFile(const QString& path, const TNetSettings& settings, QSt
 {
     QSaveFile file(path);
     const QByteArray bytes = NetSettingsToBytes(settings);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    // Unbuffered: Qt 6.4's commit() renames even when flushing its write
+    // buffer failed (a full disk), which would put a cut file in place of
+    // the old one; written directly, a short write is seen here instead.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
+        file.write(bytes) != bytes.size() || !file.flush() || !file.commit()) {
+        file.cancelWriting();
         if (error)
             *error = NetSettingsWriteError;
         return false;
