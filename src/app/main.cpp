@@ -1,13 +1,12 @@
+#include "app/EditorWindow.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("KESTA"));
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("KESTA"));
-    window.resize(1024, 768);
+    TEditorWindow window;
     window.show();
     return app.exec();
 }

@@ -1,0 +1,527 @@
+#include "coverage/PlanModel.h"
+
+#include "plan/Rounding.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+// Where the preview station waits while it is not over the plan.
+constexpr int kOffPlan = -2000;
+
+} // namespace
+
+TPlanModel::TPlanModel()
+    : FBSMaxBrush(Qt::white, Qt::NoBrush), FBSMinBrush(Qt::white, Qt::NoBrush),
+      FAreaMaxBrush(QColor(0, 255, 255), Qt::DiagCrossPattern),
+      FAreaMaxBrushOverlap(QColor(255, 0, 0), Qt::DiagCrossPattern),
+      FAreaMinBrush(QColor(0, 0, 255), Qt::SolidPattern), FBSPen(QColor(0, 0, 0), 1, Qt::SolidLine),
+      FAreaPen(QColor(0, 0, 0), 1, Qt::SolidLine), FPerimeterPen(QColor(0, 0, 255), 2, Qt::SolidLine),
+      FBoundaryPen(QColor(255, 0, 0), 2, Qt::SolidLine)
+{
+    FPlantGrid = std::make_unique<TPlantGrid>();
+    FPlantGrid->SetPerimeterPen(&FPerimeterPen);
+    FPlantGrid->SetBoundaryPen(&FBoundaryPen);
+    FPlantGrid->OnClosedArea = [this](TGdPoints* outline) { ClosedArea(outline); };
+    FPlantGrid->OnMouseDownEvent = [this](Qt::MouseButton button, Qt::KeyboardModifiers shift, int X, int Y) {
+        FMouseDown(button, shift, X, Y);
+    };
+    FPlantGrid->OnRepaintRequest = [this] { Invalidate(); };
+
+    FMinRay = 3 * GetPxSide();
+    FRayDelta = RoundToInt(0.3 * FMinRay);
+
+    FBaseStations = std::make_unique<TMyBaseStationList>(this);
+    FPreviewStation =
+        std::make_unique<TMyBaseStation>(-1, kOffPlan, kOffPlan, FMinRay, FMinRay + FRayDelta, this);
+    FPreviewStation->Visible = false;
+    FPreviewStation->SetValidRegions(&FValidRegion, &FValidCentreRegion);
+    FBaseStations->SetPreviewStation(FPreviewStation.get());
+    FZoom = 1.0;
+    TMyBaseStation::SetZoom(1.0);
+
+    CreateWnd();
+}
+
+TPlanModel::~TPlanModel()
+{
+    // The list observes the preview station: let it go first.
+    FBaseStations.reset();
+    FPreviewStation.reset();
+}
+
+void TPlanModel::CreateWnd()
+{
+    FDefPxSide = GetPxSide();
+    FDefGridColor = FGridColor;
+    FDefBSMaxBrush = FBSMaxBrush;
+    FDefBSMinBrush = FBSMinBrush;
+    FDefBSPen = FBSPen;
+    FDefAreaMaxBrush = FAreaMaxBrush;
+    FDefAreaMaxBrushOverlap = FAreaMaxBrushOverlap;
+    FDefAreaMinBrush = FAreaMinBrush;
+    FDefAreaPen = FAreaPen;
+    FDefPerimeterPen = FPerimeterPen;
+    FDefBoundaryPen = FBoundaryPen;
+    InitBaseStationPensAndBrushes(*FPreviewStation);
+}
+
+void TPlanModel::ResetComponent()
+{
+    ClearAllBaseStations();
+    ClearAllBonds();
+    ClearAllPerimeters();
+    ClearImage();
+    FZoom = 1.0;
+    SetPxSide(FDefPxSide);
+    FGridColor = FDefGridColor;
+    ApplyDefaults();
+    TMyBaseStation::SetZoom(1.0);
+    SetDrawingMode(dmMoveBaseStation);
+    DeselectAll();
+    SetConstraints();
+    ResetValidRegion();
+}
+
+void TPlanModel::ApplyDefaults()
+{
+    FBSMaxBrush = FDefBSMaxBrush;
+    FBSMinBrush = FDefBSMinBrush;
+    FBSPen = FDefBSPen;
+    FAreaMaxBrush = FDefAreaMaxBrush;
+    FAreaMaxBrushOverlap = FDefAreaMaxBrushOverlap;
+    FAreaMinBrush = FDefAreaMinBrush;
+    FAreaPen = FDefAreaPen;
+    FPerimeterPen = FDefPerimeterPen;
+    FBoundaryPen = FDefBoundaryPen;
+}
+
+void TPlanModel::Refresh()
+{
+    FBaseStations->InvalidateAllIntersecRegions();
+    ComputeAndInvalidate(false);
+}
+
+// ---- host hooks ----------------------------------------------------------
+
+void TPlanModel::Invalidate()
+{
+    if (HostInvalidate)
+        HostInvalidate();
+}
+
+void TPlanModel::RepaintNow()
+{
+    if (HostRepaintNow)
+        HostRepaintNow();
+}
+
+void TPlanModel::SetCursor(TEditorCursor cursor)
+{
+    FCursor = cursor;
+    if (HostSetCursor)
+        HostSetCursor(cursor);
+}
+
+void TPlanModel::Popup(TEditorPopup menu, QPoint client)
+{
+    if (HostPopup)
+        HostPopup(menu, client);
+}
+
+void TPlanModel::ProcessMessages()
+{
+    if (HostProcessMessages)
+        HostProcessMessages();
+}
+
+void TPlanModel::RaiseChangeCoveredArea()
+{
+    if (OnChangeCoveredArea)
+        OnChangeCoveredArea();
+}
+
+// ---- pens and brushes ------------------------------------------------------
+
+void TPlanModel::SetBSMaxBrush(const QBrush& b)
+{
+    FBSMaxBrush = b;
+    SetAllBaseStationsPensAndBrushes();
+}
+
+void TPlanModel::SetBSMinBrush(const QBrush& b)
+{
+    FBSMinBrush = b;
+    SetAllBaseStationsPensAndBrushes();
+}
+
+void TPlanModel::SetBSPen(const QPen& p)
+{
+    FBSPen = p;
+    SetAllBaseStationsPensAndBrushes();
+}
+
+void TPlanModel::SetAreaMaxBrush(const QBrush& b)
+{
+    FAreaMaxBrush = b;
+    SetAllBaseStationsPensAndBrushes();
+}
+
+void TPlanModel::SetAreaMaxBrushOverlap(const QBrush& b)
+{
+    FAreaMaxBrushOverlap = b;
+    SetAllBaseStationsPensAndBrushes();
+}
+
+void TPlanModel::SetAreaMinBrush(const QBrush& b)
+{
+    FAreaMinBrush = b;
+    SetAllBaseStationsPensAndBrushes();
+}
+
+void TPlanModel::SetAreaPen(const QPen& p)
+{
+    FAreaPen = p;
+    SetAllBaseStationsPensAndBrushes();
+}
+
+// The plant grid draws with these very objects, so a new value shows at the
+// next repaint.
+void TPlanModel::SetPerimeterPen(const QPen& p)
+{
+    FPerimeterPen = p;
+    Invalidate();
+}
+
+void TPlanModel::SetBoundaryPen(const QPen& p)
+{
+    FBoundaryPen = p;
+    Invalidate();
+}
+
+int TPlanModel::GetPxSide() const
+{
+    return FPlantGrid->Grid().pxSide();
+}
+
+void TPlanModel::SetPxSide(int value)
+{
+    if (value <= 0)
+        return;
+    FPlantGrid->Grid().SetpxSide(value);
+}
+
+void TPlanModel::SetGridColor(TColor color)
+{
+    FGridColor = color;
+    if (color != FPlantGrid->Grid().GridColor()) {
+        FPlantGrid->SetGridColor(color);
+        Invalidate();
+    }
+}
+
+bool TPlanModel::GetGridEnabled() const
+{
+    return FPlantGrid->Grid().EnabledGrid();
+}
+
+void TPlanModel::SetGridEnabled(bool enabled)
+{
+    FPlantGrid->SetEnabledGrid(enabled);
+    Invalidate();
+}
+
+void TPlanModel::SetImages(const TImageList* images)
+{
+    FImages = images;
+}
+
+// ---- mode ------------------------------------------------------------------
+
+void TPlanModel::SetDrawingMode(TDrawingMode mode)
+{
+    if (mode == FDrawingMode) {
+        Invalidate();
+        return;
+    }
+    FDrawingMode = mode;
+    switch (mode) {
+    case dmGrid:
+    case dmBoundary:
+        FPreviewStation->Visible = false;
+        SetCursor(TEditorCursor::Default);
+        ClearSelectedStation();
+        FPlantGrid->SetDrawingKind(mode == dmGrid ? mkPerimeter : mkBoundaries);
+        break;
+    case dmAddBaseStation:
+        FPreviewStation->Visible = true;
+        SetCursor(TEditorCursor::None);
+        FAddX = kOffPlan;
+        FAddY = kOffPlan;
+        FPreviewStation->SetImage();
+        FPlantGrid->SetDrawingKind(mkInactive);
+        break;
+    case dmMoveBaseStation:
+        FPlantGrid->SetDrawingKind(mkInactive);
+        SetCursor(TEditorCursor::Default);
+        break;
+    }
+    Invalidate();
+}
+
+// ---- selection -------------------------------------------------------------
+
+void TPlanModel::ClearSelectedStation()
+{
+    FSelectedBaseStation = nullptr;
+}
+
+void TPlanModel::ClearSelectedBond()
+{
+    FSelectedBond = nullptr;
+}
+
+void TPlanModel::ClearSelectedPerimeter()
+{
+    FSelectedPerimeter = nullptr;
+}
+
+void TPlanModel::ClearSelectedPoint()
+{
+    FSelectedPoint = nullptr;
+    FSelectedPointOwner = nullptr;
+}
+
+void TPlanModel::SelectBaseStation(TMyBaseStation* station)
+{
+    ClearSelectedBond();
+    ClearSelectedPerimeter();
+    ClearSelectedPoint();
+    FSelectedBaseStation = station;
+}
+
+int TPlanModel::GetSelectedBaseStationID() const
+{
+    return FSelectedBaseStation ? FSelectedBaseStation->ID : -1;
+}
+
+int TPlanModel::GetSelectedBondID() const
+{
+    return FSelectedBond ? FSelectedBond->ID() : -1;
+}
+
+int TPlanModel::GetSelectedPerimeterID() const
+{
+    return FSelectedPerimeter ? FSelectedPerimeter->ID() : -1;
+}
+
+void TPlanModel::DeselectAll()
+{
+    ClearSelectedStation();
+    ClearSelectedBond();
+    ClearSelectedPerimeter();
+    ClearSelectedPoint();
+    Invalidate();
+}
+
+int TPlanModel::GetBaseStationsCount() const
+{
+    return FBaseStations->GetItemsCount();
+}
+
+int TPlanModel::GetBondsCount() const
+{
+    return FPlantGrid->Bonds().GetCount();
+}
+
+int TPlanModel::GetPerimetersCount() const
+{
+    return FPlantGrid->Perimeter().HasRegion() ? 1 : 0;
+}
+
+// ---- editing ---------------------------------------------------------------
+
+void TPlanModel::ClearAllBaseStations()
+{
+    FBaseStations->ClearItems();
+    ClearSelectedStation();
+    ComputeAndInvalidate(false);
+}
+
+void TPlanModel::ClearAllPerimeters()
+{
+    FPlantGrid->Perimeter().Clear();
+    ClearSelectedPerimeter();
+    ResetValidRegion();
+    DeselectAll();
+    UpdateValidRegion();
+    FBaseStations->InvalidateAllIntersecRegions();
+    ComputeAndInvalidate(false);
+}
+
+void TPlanModel::ClearAllBonds()
+{
+    ClearSelectedBond();
+    FPlantGrid->ClearBonds();
+    UpdateValidRegion();
+    DeselectAll();
+    FBaseStations->InvalidateAllIntersecRegions();
+    ComputeAndInvalidate(false);
+}
+
+void TPlanModel::DeleteBaseStation(int ID)
+{
+    FBaseStations->Delete(ID);
+    ClearSelectedStation();
+    FBaseStations->InvalidateAllIntersecRegions();
+    ComputeAndInvalidate(false);
+    RaiseChangeCoveredArea();
+}
+
+void TPlanModel::DeleteBond(int ID)
+{
+    // The plant grid drops its references (current obstacle, vertex under the
+    // mouse) into an obstacle it loses; so does the selection here.
+    if (FSelectedPointOwner && FSelectedPointOwner->ID() == ID && FSelectedPointOwner != &FPlantGrid->Perimeter())
+        ClearSelectedPoint();
+    FPlantGrid->DeleteBond(ID);
+    ClearSelectedBond();
+    UpdateValidRegion();
+    FBaseStations->InvalidateAllIntersecRegions();
+    ComputeAndInvalidate(false);
+    RaiseChangeCoveredArea();
+}
+
+void TPlanModel::DeletePerimeter(int /*ID*/)
+{
+    FPlantGrid->Perimeter().Clear();
+    if (FSelectedPointOwner == &FPlantGrid->Perimeter())
+        ClearSelectedPoint();
+    ClearSelectedPerimeter();
+    ResetValidRegion();
+    FBaseStations->InvalidateAllIntersecRegions();
+    ComputeAndInvalidate(false);
+    RaiseChangeCoveredArea();
+}
+
+void TPlanModel::DeleteSelection(TGridElementType& ElemType, int& ID)
+{
+    if (FSelectedPerimeter) {
+        const int id = FSelectedPerimeter->ID();
+        DeletePerimeter(id);
+        if (OnDeleteSelection)
+            OnDeleteSelection(etPerimeter, id);
+        ElemType = etPerimeter;
+        ID = id;
+    }
+    if (FSelectedBond) {
+        const int id = FSelectedBond->ID();
+        DeleteBond(id);
+        if (OnDeleteSelection)
+            OnDeleteSelection(etBond, id);
+        ElemType = etBond;
+        ID = id;
+    }
+    if (FSelectedBaseStation) {
+        const int id = FSelectedBaseStation->ID;
+        DeleteBaseStation(id);
+        if (OnDeleteSelection)
+            OnDeleteSelection(etBaseStation, id);
+        ElemType = etBaseStation;
+        ID = id;
+    }
+    SetConstraints();
+    DeselectAll();
+}
+
+void TPlanModel::Undo()
+{
+    switch (FUndo.Operation) {
+    case opAddPerPoint:
+        if (FPlantGrid->Perimeter().GetCount() > 0)
+            FPlantGrid->Perimeter().Undo();
+        break;
+    case opAddBounPoint:
+        if (TBond* bond = FPlantGrid->CurrentBoundary(); bond && bond->GetCount() > 0)
+            bond->Undo();
+        break;
+    case opAddBS:
+        // DeleteBaseStation does nothing to the list when the station is gone.
+        DeleteBaseStation(FUndo.ID);
+        break;
+    case opNil:
+        break;
+    }
+    FUndo = TUndo{};
+    ComputeAndInvalidate(false);
+}
+
+void TPlanModel::ClearGrid()
+{
+    FPlantGrid->Clear();
+}
+
+// ---- rays --------------------------------------------------------------------
+
+void TPlanModel::SetDefaultRays(int a, int b)
+{
+    FMinRay = std::min(a, b);
+    FRayDelta = std::abs(a - b);
+    FPreviewStation->ChangeRay(a, b);
+}
+
+void TPlanModel::SetAllRays(int a, int b)
+{
+    FMinRay = std::min(a, b);
+    FRayDelta = std::abs(a - b);
+    FBaseStations->SetAllRays(a, b);
+    ComputeAndInvalidate(false);
+    RaiseChangeCoveredArea();
+}
+
+void TPlanModel::CorrectRays(double factor)
+{
+    if (!(factor > 0))
+        return;
+    FMinRay = RoundToInt(factor * FMinRay);
+    FRayDelta = RoundToInt(factor * FRayDelta);
+    FBaseStations->CorrectAllRays(factor);
+    ComputeAndInvalidate(false);
+    RaiseChangeCoveredArea();
+}
+
+// ---- station set-up ------------------------------------------------------------
+
+void TPlanModel::InitBaseStationPensAndBrushes(TMyBaseStation& station)
+{
+    station.AreaMaxBrush = FAreaMaxBrush;
+    station.AreaMaxBrushOverlap = FAreaMaxBrushOverlap;
+    station.AreaMinBrush = FAreaMinBrush;
+    station.BSMaxBrush = FBSMaxBrush;
+    station.BSMinBrush = FBSMinBrush;
+    station.BSPen = FBSPen;
+    station.AreaPen = FAreaPen;
+    station.SetImageList(FImages);
+    station.SetImageIndex(FImageIndex);
+    station.SetImage();
+}
+
+void TPlanModel::InitBaseStationEventsAndNeighborhood(TMyBaseStation& station)
+{
+    // The mouse reaches stations through the hit tests of MouseDown/Move/Up,
+    // which call the BaseStation... handlers: there is nothing to hook.
+    station.SetValidRegions(&FValidRegion, &FValidCentreRegion);
+    station.ComputeIntersecRegion();
+    station.SetNeedsCompute(false);
+    station.SetImageList(FImages);
+    station.SetImage();
+}
+
+void TPlanModel::SetAllBaseStationsPensAndBrushes()
+{
+    for (int i = 0; i < FBaseStations->GetItemsCount(); ++i)
+        InitBaseStationPensAndBrushes(*FBaseStations->GetItemAt(i));
+    InitBaseStationPensAndBrushes(*FPreviewStation);
+    Invalidate();
+}

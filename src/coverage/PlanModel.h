@@ -1,0 +1,396 @@
+#pragma once
+
+// TPlanModel: everything of the plan editor that is not about the screen.
+//
+// The plan editor widget (TGridPanel, coverage/ui) owns one TPlanModel and
+// forwards its operations to it under the same names, so that tests, the
+// benchmark and kesta-cli run exactly the code the window runs. The model
+// holds the plant grid with its outlines, the base stations and the preview
+// station, the two valid regions, the pens and brushes, the view state (zoom,
+// scroll position, client size, background picture) and the editing state
+// (mode, selection, undo, drags). It paints the whole view on any QPainter.
+//
+// Coordinates: plan pixels (the whole plan at the current zoom, origin 0, 0)
+// and client pixels = plan pixels - (hpos, vpos). The host tells the model its
+// scroll position and client size; the model tells the host what to do on the
+// screen (repaint, cursor, popup menu, message box) through the host hooks.
+//
+// Ownership: the model owns the plant grid, the station list, the preview
+// station, the regions, the pens and brushes and the picture. Stations and
+// outlines are owned by their lists; the selection pointers only observe and
+// are cleared by every operation that destroys what they point at.
+
+#include "coverage/BaseStation.h"
+#include "coverage/BaseStationList.h"
+#include "plan/PixelRegion.h"
+#include "plan/PlantGrd.h"
+
+#include <QBrush>
+#include <QImage>
+#include <QPen>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QPainter;
+
+enum TDrawingMode
+{
+    dmGrid,
+    dmBoundary,
+    dmAddBaseStation,
+    dmMoveBaseStation
+};
+
+enum TGridElementType
+{
+    etBaseStation,
+    etPerimeter,
+    etBond
+};
+
+enum TOperation
+{
+    opNil,
+    opAddPerPoint,
+    opAddBounPoint,
+    opAddBS
+};
+
+struct TUndo
+{
+    TOperation Operation = opNil;
+    int ID = -1;
+};
+
+using TPointArray = std::vector<QPoint>;
+
+// Event types of the editor; every one carries IDs, never object references.
+using TIDBaseStationEvent = std::function<void(int ID)>;
+using TIDBondEvent = std::function<void(int ID)>;
+using TIDPerimeterEvent = std::function<void(int ID)>;
+using TIDPointEvent = std::function<void(int ID)>;
+using TNotifyClosedAreaID = std::function<void(int ID)>;
+using TChangeCoveredArea = std::function<void()>;
+using TElementTypeEvent = std::function<void(TGridElementType ElemType, int ID)>;
+using TCurXY = std::function<void(int X, int Y, int kind)>;
+using TEditorNotify = std::function<void()>;
+using TOptimiseEvent = std::function<void(int numBS)>;
+
+// What the host should show as the pointer over the editor.
+enum class TEditorCursor
+{
+    Default,
+    None,
+    Hand,
+    Cross
+};
+
+// The four popup menus of the host.
+enum class TEditorPopup
+{
+    BaseStation,
+    Grid,
+    Perimeter,
+    Boundary
+};
+
+class TPlanModel : public TStationParent
+{
+public:
+    TPlanModel();
+    ~TPlanModel() override;
+    TPlanModel(const TPlanModel&) = delete;
+    TPlanModel& operator=(const TPlanModel&) = delete;
+
+    // ---- events (raised only when set) --------------------------------
+    TIDBaseStationEvent OnAddBaseStation;
+    TIDBaseStationEvent OnSelectBaseStation;
+    TIDBondEvent OnSelectBond;
+    TIDPerimeterEvent OnSelectPerimeter;
+    TIDPointEvent OnSelectPoint;
+    TIDBaseStationEvent OnMoveBaseStation;
+    TIDPointEvent OnMovePoint;
+    TIDBondEvent OnMoveBond;
+    TIDPerimeterEvent OnMovePerimeter;
+    TNotifyClosedAreaID OnClosePerimeter;
+    TNotifyClosedAreaID OnCloseBond;
+    TChangeCoveredArea OnChangeCoveredArea;
+    TElementTypeEvent OnDeleteSelection;
+    TCurXY OnCurXY;
+    TEditorNotify OnClick;
+    TEditorNotify OnRepaint;
+    TOptimiseEvent OnOptimiseEvent;
+
+    // ---- host hooks: what the screen side does for the model ----------
+    // Repaint later (invalidate) and repaint now (synchronously).
+    std::function<void()> HostInvalidate;
+    std::function<void()> HostRepaintNow;
+    std::function<void(TEditorCursor)> HostSetCursor;
+    // Pop up a menu at a client-pixel position.
+    std::function<void(TEditorPopup, QPoint clientPos)> HostPopup;
+    // Let pending window messages run (the re-entrancy points of selecting).
+    std::function<void()> HostProcessMessages;
+    // A warning message box (text, caption).
+    std::function<void(const QString& text, const QString& caption)> HostWarning;
+    // An error message box (text, caption).
+    std::function<void(const QString& text, const QString& caption)> HostError;
+    // The scroll range changed (SetConstraints, picture, zoom).
+    std::function<void()> HostRangeChanged;
+    // A click gives the editor the keyboard focus.
+    std::function<void()> HostFocus;
+
+    // ---- construction and lifecycle -----------------------------------
+    // What window creation does once the properties are set: the defaults
+    // that ResetComponent restores are taken from the current values.
+    void CreateWnd();
+    void ResetComponent();
+    void Refresh();
+
+    // ---- pens, brushes and published values ----------------------------
+    const QBrush& BSMaxBrush() const { return FBSMaxBrush; }
+    const QBrush& BSMinBrush() const { return FBSMinBrush; }
+    const QPen& BSPen() const { return FBSPen; }
+    const QBrush& AreaMaxBrush() const { return FAreaMaxBrush; }
+    const QBrush& AreaMaxBrushOverlap() const { return FAreaMaxBrushOverlap; }
+    const QBrush& AreaMinBrush() const { return FAreaMinBrush; }
+    const QPen& AreaPen() const { return FAreaPen; }
+    const QPen& PerimeterPen() const { return FPerimeterPen; }
+    const QPen& BoundaryPen() const { return FBoundaryPen; }
+    void SetBSMaxBrush(const QBrush& b);
+    void SetBSMinBrush(const QBrush& b);
+    void SetBSPen(const QPen& p);
+    void SetAreaMaxBrush(const QBrush& b);
+    void SetAreaMaxBrushOverlap(const QBrush& b);
+    void SetAreaMinBrush(const QBrush& b);
+    void SetAreaPen(const QPen& p);
+    void SetPerimeterPen(const QPen& p);
+    void SetBoundaryPen(const QPen& p);
+
+    int GetPxSide() const;
+    void SetPxSide(int value);
+    TColor GetGridColor() const { return FGridColor; }
+    void SetGridColor(TColor color);
+    bool GetGridEnabled() const;
+    void SetGridEnabled(bool enabled);
+    const TImageList* Images() const { return FImages; }
+    void SetImages(const TImageList* images);
+    int ImageIndex() const { return FImageIndex; }
+    void SetImageIndex(int index) { FImageIndex = index; }
+    int SelectedIndex() const { return FSelectedIndex; }
+    void SetSelectedIndex(int index) { FSelectedIndex = index; }
+
+    // ---- mode, selection, counts ---------------------------------------
+    TDrawingMode GetDrawingMode() const { return FDrawingMode; }
+    void SetDrawingMode(TDrawingMode mode);
+
+    TMyBaseStation* GetSelectedBaseStation() const { return FSelectedBaseStation; }
+    TGdPoints* GetSelectedBond() const { return FSelectedBond; }
+    TGdPoints* GetSelectedPerimeter() const { return FSelectedPerimeter; }
+    TGdPoint* GetSelectedPoint() const { return FSelectedPoint; }
+    TGdPoints* GetSelectedPointOwner() const { return FSelectedPointOwner; }
+    int GetSelectedBaseStationID() const;
+    int GetSelectedBondID() const;
+    int GetSelectedPerimeterID() const;
+    void DeselectAll();
+    int GetBaseStationsCount() const;
+    int GetBondsCount() const;
+    int GetPerimetersCount() const;
+
+    // ---- editing -------------------------------------------------------
+    void ClearAllBaseStations();
+    void ClearAllPerimeters();
+    void ClearAllBonds();
+    void DeleteBaseStation(int ID);
+    void DeleteBond(int ID);
+    void DeletePerimeter(int ID);
+    void DeleteSelection(TGridElementType& ElemType, int& ID);
+    void Undo();
+    const TUndo& GetUndo() const { return FUndo; }
+    void ClearGrid();
+
+    // ---- rays ----------------------------------------------------------
+    void SetDefaultRays(int a, int b);
+    void SetAllRays(int a, int b);
+    void CorrectRays(double factor);
+    int GetMinRay() const { return FMinRay; }
+    int GetMaxRay() const { return FMinRay + FRayDelta; }
+
+    // ---- station set-up ------------------------------------------------
+    void InitBaseStationPensAndBrushes(TMyBaseStation& station);
+    void InitBaseStationEventsAndNeighborhood(TMyBaseStation& station);
+    void SetAllBaseStationsPensAndBrushes();
+
+    // ---- area measurement ----------------------------------------------
+    void ResetValidRegion();
+    void UpdateValidRegion();
+    void ClosedArea(TGdPoints* outline);
+    double GetPixelArea();
+    bool CoveredPixelArea(double& inner, double& outer, double& overlap);
+    bool GetArea(double& area) const;
+    void SetMeasureUnitSymbol(const QString& symbol);
+    void SetConvesionFactor(double factor);
+    double GetConversionFactor() const;
+    const PixelRegion& ValidRegion() const { return FValidRegion; }
+    const PixelRegion& ValidCentreRegion() const { return FValidCentreRegion; }
+    // The measuring rectangle: the plant grid's extent (the scrollable plan).
+    QRect MeasureRect() const;
+
+    // ---- view ------------------------------------------------------------
+    void Zoom(int n);
+    void ResetZoom();
+    double GetCurrentZoom() const { return FZoom; }
+    bool EnhanceGrid(bool finer);
+    bool CanEnhanceResolution() const;
+    bool CanReduceResolution() const;
+    // False when refused (zoom not 1) or the file could not be read.
+    bool LoadBkImage(const QString& fileName, bool transparent);
+    void ClearImage();
+    const QImage& GetPicture() const { return FPicture; }
+    void SetPicture(const QImage& picture);
+    bool HasPicture() const { return FHasPicture; }
+    const QString& PictureFileName() const { return FPictureFileName; }
+    bool PictureTransparent() const { return FPictureTransparent; }
+    void ComputeAndInvalidate(bool immediate);
+    void SetConstraints();
+    bool Print(QImage& target, QRect& rect);
+
+    // Scroll position and client size, set by the host.
+    int hpos() const override { return FHPos; }
+    int vpos() const override { return FVPos; }
+    void SetScrollPos(int h, int v);
+    QSize ClientSize() const { return FClientSize; }
+    void SetClientSize(const QSize& size);
+    // The extent the scroll range must cover (plan pixels): one cell beyond
+    // the drawn plan, and the background picture at its shown size.
+    QSize ScrollExtent() const;
+    // Plan pixel of the extent marker set by SetConstraints.
+    QPoint ExtentMarker() const { return FExtentMarker; }
+
+    // Paints the client area (client pixels) on a painter: picture, grid and
+    // outlines, covered areas, circles, selection marks, icons on top.
+    void PaintView(QPainter& painter);
+    // The pieces of PaintView, for tests and the benchmark.
+    void DoubleBufferedDraw(QPainter& painter);
+    void HighlightPoint(QPainter& painter, int x, int y);
+    void HighlightSelectedBaseStation(QPainter& painter);
+    bool ShowPixelArea(QPainter& painter, const PixelRegion& region, bool fill, bool frame);
+
+    // ---- interaction ---------------------------------------------------
+    // The host's raw input, in client pixels; hit tests find the station
+    // icon or the plan under the pointer and call the named handlers, and a
+    // button held since a mouse-down keeps the input on that target.
+    void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint client);
+    void MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, QPoint client);
+    void MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint client);
+    void KeyDown(int key, Qt::KeyboardModifiers shift);
+    // The station whose icon holds a client pixel (latest on top), the
+    // preview station when shown, or none.
+    TMyBaseStation* StationAt(QPoint client) const;
+
+    // Named handlers (plan pixels for the plan, icon-relative for stations).
+    void FMouseMove(Qt::KeyboardModifiers shift, int X, int Y, Qt::MouseButtons buttons);
+    void FMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int X, int Y);
+    void FMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int X, int Y);
+    void FClick();
+    void FKeyDown(int key, Qt::KeyboardModifiers shift);
+    void BaseStationMouseMove(TMyBaseStation* sender, Qt::KeyboardModifiers shift, int X, int Y);
+    void BaseStationMouseDown(TMyBaseStation* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift,
+                              int X, int Y);
+    void BaseStationMouseUp(TMyBaseStation* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift,
+                            int X, int Y);
+
+    QPoint LastMousePos() const { return {FLastX, FLastY}; }
+    QPoint AddPos() const { return {FAddX, FAddY}; }
+    TEditorCursor Cursor() const { return FCursor; }
+
+    // ---- parts, for the forwarding widget, the plan file and tests -------
+    TPlantGrid& PlantGrid() { return *FPlantGrid; }
+    const TPlantGrid& PlantGrid() const { return *FPlantGrid; }
+    TMyBaseStationList& BaseStations() { return *FBaseStations; }
+    const TMyBaseStationList& BaseStations() const { return *FBaseStations; }
+    TMyBaseStation& PreviewStation() { return *FPreviewStation; }
+
+private:
+    void Invalidate();
+    void RepaintNow();
+    void SetCursor(TEditorCursor cursor);
+    void Popup(TEditorPopup menu, QPoint client);
+    void ProcessMessages();
+    void RaiseChangeCoveredArea();
+    void ClearSelectedStation();
+    void ClearSelectedBond();
+    void ClearSelectedPerimeter();
+    void ClearSelectedPoint();
+    void SelectBaseStation(TMyBaseStation* station);
+    void ApplyDefaults();
+    void UpdatePlantGridSize();
+    QRect ViewRect() const;
+
+    // children
+    std::unique_ptr<TPlantGrid> FPlantGrid;
+    std::unique_ptr<TMyBaseStationList> FBaseStations;
+    std::unique_ptr<TMyBaseStation> FPreviewStation;
+
+    // pens and brushes, and the copies ResetComponent restores
+    QBrush FBSMaxBrush, FBSMinBrush, FAreaMaxBrush, FAreaMaxBrushOverlap, FAreaMinBrush;
+    QPen FBSPen, FAreaPen, FPerimeterPen, FBoundaryPen;
+    QBrush FDefBSMaxBrush, FDefBSMinBrush, FDefAreaMaxBrush, FDefAreaMaxBrushOverlap, FDefAreaMinBrush;
+    QPen FDefBSPen, FDefAreaPen, FDefPerimeterPen, FDefBoundaryPen;
+    int FDefPxSide = 48;
+    TColor FDefGridColor = 0;
+    TColor FGridColor = 0;
+
+    const TImageList* FImages = nullptr;
+    int FImageIndex = 0;
+    int FSelectedIndex = 0;
+
+    PixelRegion FValidRegion;
+    PixelRegion FValidCentreRegion;
+
+    TDrawingMode FDrawingMode = dmGrid;
+    double FZoom = 1.0;
+    int FMinRay = 144;
+    int FRayDelta = 43;
+
+    TMyBaseStation* FSelectedBaseStation = nullptr;
+    TGdPoints* FSelectedBond = nullptr;
+    TGdPoints* FSelectedPerimeter = nullptr;
+    TGdPoint* FSelectedPoint = nullptr;
+    TGdPoints* FSelectedPointOwner = nullptr;
+    TUndo FUndo;
+
+    int FLastX = 0, FLastY = 0;
+    int FAddX = -2000, FAddY = -2000;
+
+    // drags
+    bool FDraggingBS = false, FDraggingBond = false, FDraggingPerimeter = false, FDraggingPoint = false;
+    bool FMovedBS = false, FMovedBond = false, FMovedPerimeter = false, FMovedPoint = false;
+    int FGrabX = 0, FGrabY = 0;
+
+    // mouse capture: where the input of a held button goes
+    enum class Capture
+    {
+        None,
+        Plan,
+        Station
+    };
+    Capture FCapture = Capture::None;
+    int FCaptureStationID = 0; // -1 for the preview station
+    QPoint FDownPos;
+
+    // view
+    QImage FPicture;
+    bool FHasPicture = false;
+    QString FPictureFileName;
+    bool FPictureTransparent = false;
+    int FHPos = 0, FVPos = 0;
+    QSize FClientSize{0, 0};
+    QPoint FExtentMarker{0, 0};
+    TEditorCursor FCursor = TEditorCursor::Default;
+};

@@ -1,0 +1,319 @@
+// View of the plan model: zoom, grid resolution, background picture, scroll
+// extent, the paint pipeline and the plan bitmap of the printout.
+
+#include "coverage/PlanModel.h"
+
+#include "plan/Rounding.h"
+
+#include <QImageReader>
+#include <QPainter>
+
+#include <algorithm>
+#include <cstdlib>
+
+// ---- zoom and grid resolution ------------------------------------------------
+
+void TPlanModel::Zoom(int n)
+{
+    if (n == 0)
+        return;
+    const double x = n > 0 ? double(n) : 1.0 / std::abs(n);
+    const int side = RoundToInt(GetPxSide() * x);
+    if (side > 0)
+        SetPxSide(side);
+    FZoom *= x;
+
+    TPlantGrid& grid = *FPlantGrid;
+    const int px = GetPxSide();
+    grid.Perimeter().ComputeRegion(px, grid.OriginX(), grid.OriginY());
+    grid.Bonds().ComputeAllRegionsAndAreas(px, grid.OriginX(), grid.OriginY());
+    UpdateValidRegion();
+
+    TMyBaseStation::SetZoom(FZoom);
+    FBaseStations->Zoom(x);
+    SetConstraints();
+    // The picture follows the zoom through its shown size (ScrollExtent and
+    // PaintView stretch it); at zoom 1 it is shown at its natural size.
+    UpdatePlantGridSize();
+    ComputeAndInvalidate(true);
+}
+
+void TPlanModel::ResetZoom()
+{
+    if (FZoom > 1)
+        Zoom(-RoundToInt(FZoom));
+    else
+        Zoom(RoundToInt(1 / FZoom));
+    TMyBaseStation::SetZoom(FZoom);
+}
+
+bool TPlanModel::EnhanceGrid(bool finer)
+{
+    if (FPlantGrid->EnhanceGrid(finer))
+        FBaseStations->InvalidateAllIntersecRegions();
+    Invalidate();
+    return finer ? CanEnhanceResolution() : CanReduceResolution();
+}
+
+bool TPlanModel::CanEnhanceResolution() const
+{
+    return FPlantGrid->CanEnhanceResolution();
+}
+
+bool TPlanModel::CanReduceResolution() const
+{
+    return FPlantGrid->CanReduceResolution();
+}
+
+// ---- background picture ------------------------------------------------------
+
+bool TPlanModel::LoadBkImage(const QString& fileName, bool transparent)
+{
+    if (FZoom != 1.0) {
+        if (HostWarning)
+            HostWarning(QStringLiteral("A background image can be loaded only if zoom is 1"), QString());
+        return false;
+    }
+    QImageReader reader(fileName);
+    reader.setAutoTransform(true);
+    QImage image = reader.read();
+    bool loaded = false;
+    if (!image.isNull()) {
+        image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        if (transparent && image.width() > 0 && image.height() > 0) {
+            // A transparent picture drops the colour of its bottom-left pixel.
+            const QRgb key = image.pixel(0, image.height() - 1);
+            const QImage mask = image.createMaskFromColor(key, Qt::MaskOutColor);
+            QImage keyed = image.convertToFormat(QImage::Format_ARGB32);
+            keyed.setAlphaChannel(mask);
+            image = keyed.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        }
+        FPicture = image;
+        FHasPicture = true;
+        FPictureFileName = fileName;
+        FPictureTransparent = transparent;
+        loaded = true;
+        UpdatePlantGridSize();
+    }
+    Invalidate();
+    return loaded;
+}
+
+void TPlanModel::ClearImage()
+{
+    FHasPicture = false;
+    FPicture = QImage();
+    UpdatePlantGridSize();
+    Invalidate();
+}
+
+void TPlanModel::SetPicture(const QImage& picture)
+{
+    FPicture = picture.isNull() ? QImage() : picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    UpdatePlantGridSize();
+    Invalidate();
+}
+
+// ---- extent and scrolling ------------------------------------------------------
+
+void TPlanModel::SetConstraints()
+{
+    int right = 0;
+    int bottom = 0;
+    FPlantGrid->GetRightBottomCorner(right, bottom);
+    FExtentMarker = QPoint(right + GetPxSide(), bottom + GetPxSide());
+    UpdatePlantGridSize();
+}
+
+QSize TPlanModel::ScrollExtent() const
+{
+    QSize extent(FExtentMarker.x() + 1, FExtentMarker.y() + 1);
+    if (!FPicture.isNull()) {
+        const QSize shown(RoundToInt(FPicture.width() * FZoom), RoundToInt(FPicture.height() * FZoom));
+        extent = extent.expandedTo(shown);
+    }
+    return extent;
+}
+
+void TPlanModel::UpdatePlantGridSize()
+{
+    // The plan-sized children span the larger of the client area and the
+    // scroll range.
+    const QSize size = ScrollExtent().expandedTo(FClientSize);
+    if (size != QSize(FPlantGrid->Width(), FPlantGrid->Height()))
+        FPlantGrid->SetSize(size.width(), size.height());
+    if (HostRangeChanged)
+        HostRangeChanged();
+}
+
+void TPlanModel::SetScrollPos(int h, int v)
+{
+    if (h == FHPos && v == FVPos)
+        return;
+    // Stations keep their plan position; their icons move on the client
+    // area as child controls of a scrolled window do.
+    const int dx = h - FHPos;
+    const int dy = v - FVPos;
+    FHPos = h;
+    FVPos = v;
+    for (int i = 0; i < FBaseStations->GetItemsCount(); ++i) {
+        TMyBaseStation* station = FBaseStations->GetItemAt(i);
+        station->MoveTo(station->Left() - dx, station->Top() - dy);
+    }
+    FPreviewStation->MoveTo(FPreviewStation->Left() - dx, FPreviewStation->Top() - dy);
+    Invalidate();
+}
+
+void TPlanModel::SetClientSize(const QSize& size)
+{
+    if (size == FClientSize)
+        return;
+    FClientSize = size;
+    UpdatePlantGridSize();
+    Invalidate();
+}
+
+QRect TPlanModel::ViewRect() const
+{
+    return QRect(QPoint(FHPos, FVPos), FClientSize);
+}
+
+// ---- recompute and paint -------------------------------------------------------
+
+void TPlanModel::ComputeAndInvalidate(bool immediate)
+{
+    if (FDrawingMode == dmAddBaseStation) {
+        FPreviewStation->MoveTo(FAddX - FHPos, FAddY - FVPos);
+        FBaseStations->ComputeAllCoveredAreas(true);
+    } else {
+        FBaseStations->ComputeAllCoveredAreas(false);
+    }
+    if (immediate)
+        RepaintNow();
+    else
+        Invalidate();
+}
+
+void TPlanModel::PaintView(QPainter& painter)
+{
+    const QRect client(QPoint(0, 0), FClientSize);
+    painter.fillRect(client, Qt::white);
+
+    if (!FPicture.isNull()) {
+        const QSize shown(RoundToInt(FPicture.width() * FZoom), RoundToInt(FPicture.height() * FZoom));
+        const QRect target(QPoint(-FHPos, -FVPos), shown);
+        if (shown == FPicture.size()) {
+            const QRect visible = target.intersected(client);
+            if (!visible.isEmpty())
+                painter.drawImage(visible.topLeft(), FPicture, visible.translated(FHPos, FVPos));
+        } else {
+            painter.drawImage(target, FPicture);
+        }
+    }
+
+    painter.save();
+    painter.translate(-FHPos, -FVPos);
+    FPlantGrid->Paint(painter, ViewRect());
+    painter.restore();
+
+    DoubleBufferedDraw(painter);
+
+    // The icons stay on top of the areas.
+    painter.save();
+    painter.translate(-FHPos, -FVPos);
+    FBaseStations->RepaintAll(painter, FDrawingMode == dmAddBaseStation, FHPos, FVPos);
+    painter.restore();
+}
+
+void TPlanModel::DoubleBufferedDraw(QPainter& painter)
+{
+    const int selected = GetSelectedBaseStationID();
+    switch (FDrawingMode) {
+    case dmGrid:
+    case dmBoundary:
+        FPreviewStation->Visible = false;
+        FBaseStations->DrawAllCoveredAreas(painter, false, selected, FHPos, FVPos);
+        break;
+    case dmAddBaseStation:
+        FPreviewStation->MoveTo(FAddX - FHPos, FAddY - FVPos);
+        FPreviewStation->Visible = true;
+        FBaseStations->DrawAllCoveredAreas(painter, true, selected, FHPos, FVPos);
+        break;
+    case dmMoveBaseStation:
+        FPreviewStation->Visible = false;
+        FBaseStations->DrawAllCoveredAreas(painter, false, selected, FHPos, FVPos);
+        if (FSelectedPoint)
+            HighlightPoint(painter, FSelectedPoint->X() * GetPxSide() + FPlantGrid->OriginX(),
+                           FSelectedPoint->Y() * GetPxSide() + FPlantGrid->OriginY());
+        break;
+    }
+    HighlightSelectedBaseStation(painter);
+    if (FSelectedBond && FSelectedBond->HasRegion())
+        ShowPixelArea(painter, FSelectedBond->Region(), true, false);
+    if (FSelectedPerimeter && FSelectedPerimeter->HasRegion())
+        ShowPixelArea(painter, FSelectedPerimeter->Region(), true, false);
+    if (OnRepaint)
+        OnRepaint();
+}
+
+void TPlanModel::HighlightPoint(QPainter& painter, int x, int y)
+{
+    const int c = GetPxSide() / 3;
+    const int a = x - FHPos - c;
+    const int b = y - FVPos - c;
+    for (const QPoint p : {QPoint(a, b), QPoint(a + 2 * c, b), QPoint(a + 2 * c, b + 2 * c), QPoint(a, b + 2 * c)})
+        painter.fillRect(QRect(p.x() - 2, p.y() - 2, 4, 4), Qt::black);
+}
+
+void TPlanModel::HighlightSelectedBaseStation(QPainter& painter)
+{
+    if (!FSelectedBaseStation)
+        return;
+    const QRect icon = FSelectedBaseStation->IconRect();
+    const int l = icon.left();
+    const int t = icon.top();
+    const int w = icon.width();
+    const int h = icon.height();
+    for (const QPoint p : {QPoint(l, t), QPoint(l + w, t), QPoint(l + w, t + h), QPoint(l, t + h)})
+        painter.fillRect(QRect(p.x() - 3, p.y() - 3, 6, 6), Qt::black);
+}
+
+bool TPlanModel::ShowPixelArea(QPainter& painter, const PixelRegion& region, bool fill, bool frame)
+{
+    if (FDrawingMode != dmMoveBaseStation)
+        return false;
+    // Only the visible part is painted: a plan can be far larger than the view.
+    const PixelRegion visible = region.intersected(PixelRegion(ViewRect())).translated(-FHPos, -FVPos);
+    if (fill)
+        visible.fill(painter, QBrush(Qt::red, Qt::DiagCrossPattern));
+    if (frame) {
+        const PixelRegion shifted = region.translated(-FHPos, -FVPos);
+        shifted.frame(painter, QBrush(Qt::blue, Qt::DiagCrossPattern), 5, 5);
+    }
+    return true;
+}
+
+// ---- plan bitmap -------------------------------------------------------------
+
+bool TPlanModel::Print(QImage& target, QRect& rect)
+{
+    rect = FPlantGrid->GetRectBound();
+    const int right = std::max(0, rect.x() + rect.width());
+    const int bottom = std::max(0, rect.y() + rect.height());
+    QImage work(right, bottom, QImage::Format_ARGB32_Premultiplied);
+    work.fill(Qt::transparent);
+    target = QImage(std::max(0, rect.width()), std::max(0, rect.height()), QImage::Format_ARGB32_Premultiplied);
+    target.fill(Qt::transparent);
+    if (work.isNull() || target.isNull())
+        return true;
+    {
+        QPainter painter(&work);
+        FPlantGrid->Print(painter);
+        FBaseStations->ComputeAllCoveredAreas(false);
+        FBaseStations->DrawAllCoveredAreas(painter, false, 0);
+    }
+    QPainter copy(&target);
+    copy.setCompositionMode(QPainter::CompositionMode_Source);
+    copy.drawImage(QPoint(0, 0), work, rect);
+    return true;
+}

@@ -1,0 +1,209 @@
+#include "coverage/ui/GridPanel.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QScrollBar>
+#include <QTimer>
+
+TGridPanel::TGridPanel(QWidget* parent) : QAbstractScrollArea(parent)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    viewport()->setMouseTracking(true);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    viewport()->setAttribute(Qt::WA_NoSystemBackground);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    HookModel();
+    FModel.SetClientSize(viewport()->size());
+    FModel.SetConstraints();
+}
+
+TGridPanel::~TGridPanel()
+{
+    // The model must not call back into a half-destroyed widget.
+    FModel.HostInvalidate = nullptr;
+    FModel.HostRepaintNow = nullptr;
+    FModel.HostSetCursor = nullptr;
+    FModel.HostPopup = nullptr;
+    FModel.HostRangeChanged = nullptr;
+    FModel.HostFocus = nullptr;
+    FModel.HostWarning = nullptr;
+    FModel.HostError = nullptr;
+}
+
+void TGridPanel::HookModel()
+{
+    FModel.OnAddBaseStation = [this](int id) { emit OnAddBaseStation(id); };
+    FModel.OnSelectBaseStation = [this](int id) { emit OnSelectBaseStation(id); };
+    FModel.OnSelectBond = [this](int id) { emit OnSelectBond(id); };
+    FModel.OnSelectPerimeter = [this](int id) { emit OnSelectPerimeter(id); };
+    FModel.OnSelectPoint = [this](int id) { emit OnSelectPoint(id); };
+    FModel.OnMoveBaseStation = [this](int id) { emit OnMoveBaseStation(id); };
+    FModel.OnMovePoint = [this](int id) { emit OnMovePoint(id); };
+    FModel.OnMoveBond = [this](int id) { emit OnMoveBond(id); };
+    FModel.OnMovePerimeter = [this](int id) { emit OnMovePerimeter(id); };
+    FModel.OnClosePerimeter = [this](int id) { emit OnClosePerimeter(id); };
+    FModel.OnCloseBond = [this](int id) { emit OnCloseBond(id); };
+    FModel.OnChangeCoveredArea = [this] { emit OnChangeCoveredArea(); };
+    FModel.OnDeleteSelection = [this](TGridElementType type, int id) { emit OnDeleteSelection(type, id); };
+    FModel.OnCurXY = [this](int x, int y, int kind) { emit OnCurXY(x, y, kind); };
+    FModel.OnClick = [this] { emit OnClick(this); };
+    FModel.OnRepaint = [this] { emit OnRepaint(this); };
+    FModel.OnOptimiseEvent = [this](int n) { emit OnOptimiseEvent(n); };
+
+    FModel.HostInvalidate = [this] { viewport()->update(); };
+    FModel.HostRepaintNow = [this] { viewport()->repaint(); };
+    FModel.HostSetCursor = [this](TEditorCursor cursor) {
+        switch (cursor) {
+        case TEditorCursor::Default:
+            viewport()->setCursor(Qt::ArrowCursor);
+            break;
+        case TEditorCursor::None:
+            viewport()->setCursor(Qt::BlankCursor);
+            break;
+        case TEditorCursor::Hand:
+            viewport()->setCursor(Qt::PointingHandCursor);
+            break;
+        case TEditorCursor::Cross:
+            viewport()->setCursor(Qt::CrossCursor);
+            break;
+        }
+    };
+    FModel.HostPopup = [this](TEditorPopup which, QPoint client) {
+        QMenu* menu = nullptr;
+        switch (which) {
+        case TEditorPopup::BaseStation:
+            menu = BaseStationPopupMenu;
+            break;
+        case TEditorPopup::Grid:
+            menu = GridPopupMenu;
+            break;
+        case TEditorPopup::Perimeter:
+            menu = PerimeterPopupMenu;
+            break;
+        case TEditorPopup::Boundary:
+            menu = BoundaryPopupMenu;
+            break;
+        }
+        if (menu)
+            menu->popup(viewport()->mapToGlobal(client));
+    };
+    FModel.HostRangeChanged = [this] { UpdateScrollBars(); };
+    FModel.HostFocus = [this] { setFocus(Qt::MouseFocusReason); };
+    FModel.HostWarning = [this](const QString& text, const QString& caption) {
+        QMessageBox::warning(this, caption, text);
+    };
+    FModel.HostError = [this](const QString& text, const QString& caption) {
+        QMessageBox::critical(this, caption, text);
+    };
+}
+
+void TGridPanel::UpdateScrollBars()
+{
+    const QSize extent = FModel.ScrollExtent();
+    const QSize view = viewport()->size();
+    horizontalScrollBar()->setPageStep(view.width());
+    verticalScrollBar()->setPageStep(view.height());
+    horizontalScrollBar()->setSingleStep(qMax(1, FModel.GetPxSide()));
+    verticalScrollBar()->setSingleStep(qMax(1, FModel.GetPxSide()));
+    horizontalScrollBar()->setRange(0, qMax(0, extent.width() - view.width()));
+    verticalScrollBar()->setRange(0, qMax(0, extent.height() - view.height()));
+    FModel.SetScrollPos(horizontalScrollBar()->value(), verticalScrollBar()->value());
+}
+
+void TGridPanel::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    FModel.SetClientSize(viewport()->size());
+    UpdateScrollBars();
+}
+
+void TGridPanel::scrollContentsBy(int /*dx*/, int /*dy*/)
+{
+    FModel.SetScrollPos(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    viewport()->update();
+}
+
+bool TGridPanel::event(QEvent* event)
+{
+    // Escape and Delete are editing keys here, never shortcuts of the window.
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Escape || key->key() == Qt::Key_Delete) {
+            event->accept();
+            return true;
+        }
+    }
+    return QAbstractScrollArea::event(event);
+}
+
+void TGridPanel::paintEvent(QPaintEvent* /*event*/)
+{
+    const QSize size = viewport()->size();
+    if (size.isEmpty())
+        return;
+    if (FBuffer.size() != size) {
+        FBuffer = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        if (FBuffer.isNull()) {
+            PaintFailed(QStringLiteral("Internal error painting (CreateCompatibleDC), Terminate the application ?"));
+            return;
+        }
+    }
+    {
+        QPainter buffer(&FBuffer);
+        FModel.PaintView(buffer);
+    }
+    QPainter screen;
+    if (!screen.begin(viewport())) {
+        PaintFailed(QStringLiteral("Internal error painting (BeginPaint), Terminate the application ?"));
+        return;
+    }
+    screen.drawImage(0, 0, FBuffer);
+}
+
+// The question cannot be asked inside the paint event (a modal box there
+// would paint again); it is asked as soon as the event has returned.
+void TGridPanel::PaintFailed(const QString& text)
+{
+    if (FReportingPaintError)
+        return;
+    FReportingPaintError = true;
+    QPointer<TGridPanel> self(this);
+    QTimer::singleShot(0, this, [self, text] {
+        const auto answer = QMessageBox::critical(self, QStringLiteral("Error"), text,
+                                                  QMessageBox::Ok | QMessageBox::Cancel);
+        if (answer == QMessageBox::Ok)
+            QCoreApplication::exit(1);
+        if (self)
+            self->FReportingPaintError = false;
+    });
+}
+
+void TGridPanel::mousePressEvent(QMouseEvent* event)
+{
+    FModel.MouseDown(event->button(), event->modifiers(), event->position().toPoint());
+    event->accept();
+}
+
+void TGridPanel::mouseMoveEvent(QMouseEvent* event)
+{
+    FModel.MouseMove(event->buttons(), event->modifiers(), event->position().toPoint());
+    event->accept();
+}
+
+void TGridPanel::mouseReleaseEvent(QMouseEvent* event)
+{
+    FModel.MouseUp(event->button(), event->modifiers(), event->position().toPoint());
+    event->accept();
+}
+
+void TGridPanel::keyPressEvent(QKeyEvent* event)
+{
+    FModel.KeyDown(event->key(), event->modifiers());
+    event->accept();
+}

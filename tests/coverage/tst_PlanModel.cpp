@@ -1,0 +1,614 @@
+// The plan model without a window: modes, selection, undo, deletions, rays,
+// zoom, the plan bitmap and the events these raise, driven with plan-pixel
+// mouse input as the editor widget drives it.
+
+#include "PlanFixture.h"
+
+#include "coverage/PlanModel.h"
+
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace planfixture;
+
+class tst_PlanModel : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void constructionValues();
+    void placedStationEventOrderAndUndo();
+    void selectedUntilMouseMoves();
+    void closingByModeChange_data();
+    void closingByModeChange();
+    void escapeEmptiesOutlineBeingDrawn();
+    void deleteSelection_data();
+    void deleteSelection();
+    void deleteKeyByMode_data();
+    void deleteKeyByMode();
+    void rays();
+    void zoomFigures();
+    void zoomKeepsStationsOnThePlan();
+    void loadBkImage();
+    void printBitmap();
+    void vertexDrag_data();
+    void vertexDrag();
+    void obstacleDrag();
+    void stationPressWithoutMove();
+    void stationDrag();
+    void rightClickPopups();
+    void resetComponentRestoresPensAndBrushes();
+    void clearsEmptyTheValidRegions();
+    void setConstraintsReachesOneCellBeyond();
+};
+
+void tst_PlanModel::constructionValues()
+{
+    TPlanModel model;
+    QCOMPARE(model.GetDrawingMode(), dmGrid);
+    QCOMPARE(model.GetPxSide(), 48);
+    QCOMPARE(model.GetMinRay(), 144);
+    QCOMPARE(model.GetMaxRay(), 187);
+    QCOMPARE(model.GetCurrentZoom(), 1.0);
+    QCOMPARE(model.GetSelectedBaseStationID(), -1);
+    QCOMPARE(model.GetSelectedBondID(), -1);
+    QCOMPARE(model.GetSelectedPerimeterID(), -1);
+    QCOMPARE(model.GetBaseStationsCount(), 0);
+    QCOMPARE(model.GetPerimetersCount(), 0);
+    QCOMPARE(model.AddPos(), QPoint(-2000, -2000));
+    QCOMPARE(model.AreaMinBrush().style(), Qt::SolidPattern);
+    QCOMPARE(model.AreaMaxBrush().style(), Qt::DiagCrossPattern);
+    QCOMPARE(model.AreaMaxBrush().color(), QColor(0, 255, 255));
+    QCOMPARE(model.BSMaxBrush().style(), Qt::NoBrush);
+    QCOMPARE(model.PerimeterPen().width(), 2);
+    QCOMPARE(model.PreviewStation().ID, -1);
+    QVERIFY(!model.PreviewStation().Visible);
+}
+
+void tst_PlanModel::placedStationEventOrderAndUndo()
+{
+    TPlanModel model;
+    SetUp(model);
+    Perimeter(model, 1, 1, 30, 25);
+    EventLog log(model);
+
+    const int first = PlaceStation(model, QPoint(200, 200));
+    QCOMPARE(first, 1);
+    QCOMPARE(log.lines, QStringList({"AddBaseStation 1", "ChangeCoveredArea"}));
+    QCOMPARE(model.GetUndo().Operation, opAddBS);
+
+    log.clear();
+    const int second = PlaceStation(model, QPoint(400, 300));
+    QCOMPARE(second, 2);
+    QCOMPARE(log.lines, QStringList({"AddBaseStation 2", "ChangeCoveredArea"}));
+    QCOMPARE(model.GetBaseStationsCount(), 2);
+
+    log.clear();
+    model.Undo();
+    QCOMPARE(model.GetBaseStationsCount(), 1);
+    QCOMPARE(model.BaseStations().IndexOf(2), -1);
+    QCOMPARE(log.lines, QStringList({"ChangeCoveredArea"}));
+    QCOMPARE(model.GetUndo().Operation, opNil);
+
+    log.clear();
+    model.Undo();
+    QCOMPARE(model.GetBaseStationsCount(), 1);
+    QVERIFY(log.lines.isEmpty());
+
+    // IDs are never reused: the next station gets 3.
+    QCOMPARE(PlaceStation(model, QPoint(500, 200)), 3);
+}
+
+void tst_PlanModel::selectedUntilMouseMoves()
+{
+    TPlanModel model;
+    SetUp(model);
+    Perimeter(model, 1, 1, 30, 25);
+    const int id = PlaceStation(model, QPoint(300, 300));
+    QCOMPARE(model.GetSelectedBaseStationID(), id);
+    // A move that leaves the icons for the plan deselects.
+    MoveTo(model, QPoint(290, 290));
+    QCOMPARE(model.GetSelectedBaseStationID(), -1);
+    QCOMPARE(model.AddPos(), QPoint(290, 290));
+}
+
+void tst_PlanModel::closingByModeChange_data()
+{
+    QTest::addColumn<int>("vertices");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("two vertices are discarded") << 2 << false;
+    QTest::newRow("three vertices close") << 3 << true;
+    QTest::newRow("four vertices close") << 4 << true;
+}
+
+void tst_PlanModel::closingByModeChange()
+{
+    QFETCH(int, vertices);
+    QFETCH(bool, closes);
+    TPlanModel model;
+    SetUp(model);
+    const std::vector<QPoint> all{{2, 2}, {12, 2}, {12, 10}, {2, 10}};
+    Outline(model, dmGrid, std::vector<QPoint>(all.begin(), all.begin() + vertices), false);
+    QCOMPARE(model.PlantGrid().Perimeter().GetCount(), vertices);
+    EventLog log(model);
+    model.SetDrawingMode(dmMoveBaseStation);
+    if (closes) {
+        const int id = model.PlantGrid().Perimeter().ID();
+        QCOMPARE(log.lines, QStringList({QStringLiteral("ClosePerimeter %1").arg(id), "ChangeCoveredArea"}));
+        QCOMPARE(model.GetPerimetersCount(), 1);
+        QCOMPARE(model.GetSelectedPerimeterID(), id);
+        QVERIFY(!model.ValidRegion().isEmpty());
+    } else {
+        QVERIFY(log.lines.isEmpty());
+        QCOMPARE(model.PlantGrid().Perimeter().GetCount(), 0);
+        QCOMPARE(model.GetPerimetersCount(), 0);
+    }
+}
+
+void tst_PlanModel::escapeEmptiesOutlineBeingDrawn()
+{
+    TPlanModel model;
+    SetUp(model);
+    Perimeter(model, 1, 1, 30, 25);
+    Obstacle(model, 3, 3, 6, 6);
+    Outline(model, dmBoundary, {{10, 10}, {14, 10}}, false);
+    const PixelRegion valid = model.ValidRegion();
+    QCOMPARE(model.GetBondsCount(), 2);
+    model.KeyDown(Qt::Key_Escape, Qt::NoModifier);
+    QCOMPARE(model.PlantGrid().CurrentBoundary()->GetCount(), 0);
+    // The closed obstacle stays, and the valid regions are not rebuilt.
+    QVERIFY(model.PlantGrid().Bonds().GetItems(0)->Closed());
+    QCOMPARE(model.PlantGrid().Bonds().GetItems(0)->GetCount(), 4);
+    QVERIFY(model.ValidRegion() == valid);
+}
+
+void tst_PlanModel::deleteSelection_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::newRow("vertex") << "vertex";
+    QTest::newRow("obstacle") << "obstacle";
+    QTest::newRow("perimeter") << "perimeter";
+    QTest::newRow("station") << "station";
+}
+
+void tst_PlanModel::deleteSelection()
+{
+    QFETCH(QString, what);
+    TPlanModel model;
+    SetUp(model);
+    Perimeter(model, 1, 1, 30, 25);
+    Obstacle(model, 10, 10, 14, 14);
+    const int station = PlaceStation(model, QPoint(100, 100));
+    model.SetDrawingMode(dmMoveBaseStation);
+    const int bond = model.PlantGrid().Bonds().GetItems(0)->ID();
+    const int perimeter = model.PlantGrid().Perimeter().ID();
+
+    QStringList expected;
+    if (what == "vertex") {
+        ClickAt(model, QPoint(10 * 20 + 3, 10 * 20 - 2)); // near the obstacle's first vertex
+        QVERIFY(model.GetSelectedPoint());
+    } else if (what == "obstacle") {
+        ClickAt(model, QPoint(12 * 20, 12 * 20));
+        QCOMPARE(model.GetSelectedBondID(), bond);
+        expected = QStringList{"ChangeCoveredArea", QStringLiteral("DeleteSelection %1 %2").arg(etBond).arg(bond)};
+    } else if (what == "perimeter") {
+        ClickAt(model, QPoint(25 * 20 + 5, 20 * 20 + 5));
+        QCOMPARE(model.GetSelectedPerimeterID(), perimeter);
+        expected = QStringList{"ChangeCoveredArea",
+                               QStringLiteral("DeleteSelection %1 %2").arg(etPerimeter).arg(perimeter)};
+    } else {
+        Press(model, QPoint(104, 104));
+        Release(model, QPoint(104, 104));
+        QCOMPARE(model.GetSelectedBaseStationID(), station);
+        expected = QStringList{"ChangeCoveredArea",
+                               QStringLiteral("DeleteSelection %1 %2").arg(etBaseStation).arg(station)};
+    }
+
+    EventLog log(model);
+    TGridElementType type = TGridElementType(99);
+    int id = -99;
+    model.DeleteSelection(type, id);
+    QCOMPARE(log.lines, expected);
+    if (what == "vertex") {
+        QCOMPARE(int(type), 99);
+        QCOMPARE(id, -99);
+        QCOMPARE(model.GetBondsCount(), 2);
+        QCOMPARE(model.GetPerimetersCount(), 1);
+        QCOMPARE(model.GetBaseStationsCount(), 1);
+    } else {
+        QCOMPARE(int(type), int(what == "obstacle" ? etBond : what == "perimeter" ? etPerimeter : etBaseStation));
+        QCOMPARE(id, what == "obstacle" ? bond : what == "perimeter" ? perimeter : station);
+    }
+    if (what == "obstacle")
+        QCOMPARE(model.PlantGrid().Bonds().IndexFromID(bond), -1);
+    if (what == "perimeter") {
+        QCOMPARE(model.GetPerimetersCount(), 0);
+        QVERIFY(model.ValidRegion().isEmpty());
+    }
+    if (what == "station")
+        QCOMPARE(model.GetBaseStationsCount(), 0);
+    QCOMPARE(model.GetSelectedBaseStationID(), -1);
+    QCOMPARE(model.GetSelectedBondID(), -1);
+    QCOMPARE(model.GetSelectedPerimeterID(), -1);
+}
+
+void tst_PlanModel::deleteKeyByMode_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("deletes");
+    QTest::newRow("dmGrid") << int(dmGrid) << false;
+    QTest::newRow("dmBoundary") << int(dmBoundary) << false;
+    QTest::newRow("dmAddBaseStation") << int(dmAddBaseStation) << false;
+    QTest::newRow("dmMoveBaseStation") << int(dmMoveBaseStation) << true;
+}
+
+void tst_PlanModel::deleteKeyByMode()
+{
+    QFETCH(int, mode);
+    QFETCH(bool, deletes);
+    TPlanModel model;
+    SetUp(model);
+    Perimeter(model, 1, 1, 30, 25);
+    const int id = PlaceStation(model, QPoint(200, 200));
+    // The station stays selected through the mode change (only dmGrid and
+    // dmBoundary clear the selected station).
+    model.SetDrawingMode(TDrawingMode(mode));
+    if (TDrawingMode(mode) == dmMoveBaseStation || TDrawingMode(mode) == dmAddBaseStation)
+        QCOMPARE(model.GetSelectedBaseStationID(), id);
+    EventLog log(model);
+    model.KeyDown(Qt::Key_Delete, Qt::NoModifier);
+    QCOMPARE(model.GetBaseStationsCount(), deletes ? 0 : 1);
+    if (deletes)
+        QCOMPARE(log.lines,
+                 QStringList({"ChangeCoveredArea", QStringLiteral("DeleteSelection %1 %2").arg(etBaseStation).arg(id)}));
+    else
+        QVERIFY(log.lines.isEmpty());
+}
+
+void tst_PlanModel::rays()
+{
+    TPlanModel model;
+    SetUp(model);
+    Perimeter(model, 1, 1, 30, 25);
+    PlaceStation(model, QPoint(200, 200));
+    model.SetDefaultRays(187, 144);
+    QCOMPARE(model.GetMinRay(), 144);
+    QCOMPARE(model.GetMaxRay(), 187);
+    model.SetDefaultRays(60, 100);
+    QCOMPARE(model.GetMinRay(), 60);
+    QCOMPARE(model.GetMaxRay(), 100);
+    const TMyBaseStation& placed = *model.BaseStations().GetItemAt(0);
+    QCOMPARE(placed.InnerRay(), 144);
+    QCOMPARE(placed.OuterRay(), 187);
+    QCOMPARE(model.PreviewStation().InnerRay(), 60);
+    QCOMPARE(model.PreviewStation().OuterRay(), 100);
+
+    EventLog log(model);
+    model.SetAllRays(50, 0); // not both positive: the stations keep theirs
+    QCOMPARE(model.GetMinRay(), 0);
+    QCOMPARE(placed.OuterRay(), 187);
+    QCOMPARE(log.lines, QStringList({"ChangeCoveredArea"}));
+    model.SetAllRays(80, 40);
+    QCOMPARE(model.GetMinRay(), 40);
+    QCOMPARE(model.GetMaxRay(), 80);
+    QCOMPARE(placed.InnerRay(), 40);
+    QCOMPARE(placed.OuterRay(), 80);
+
+    model.CorrectRays(0.5);
+    QCOMPARE(model.GetMinRay(), 20);
+    QCOMPARE(model.GetMaxRay(), 40);
+    model.CorrectRays(0);
+    QCOMPARE(model.GetMinRay(), 20);
+}
+
+void tst_PlanModel::zoomFigures()
+{
+    TPlanModel model;
+    SetUp(model);
+    model.Zoom(2);
+    QCOMPARE(model.GetPxSide(), 40);
+    QCOMPARE(model.GetCurrentZoom(), 2.0);
+    model.Zoom(-2);
+    QCOMPARE(model.GetPxSide(), 20);
+    QCOMPARE(model.GetCurrentZoom(), 1.0);
+
+    model.Zoom(2);
+    model.Zoom(2);
+    QCOMPARE(model.GetPxSide(), 80);
+    model.ResetZoom(); // one Zoom(-4)
+    QCOMPARE(model.GetPxSide(), 20);
+    QCOMPARE(model.GetCurrentZoom(), 1.0);
+
+    model.Zoom(-2);
+    QCOMPARE(model.GetPxSide(), 10);
+    model.Zoom(-2);
+    QCOMPARE(model.GetPxSide(), 5);
+    model.Zoom(-2);
+    QCOMPARE(model.GetPxSide(), 2); // round(2.5) = 2
+    QCOMPARE(model.GetCurrentZoom(), 0.125);
+    model.ResetZoom(); // Zoom(8)
+    QCOMPARE(model.GetPxSide(), 16);
+    QCOMPARE(model.GetCurrentZoom(), 1.0);
+
+    model.Zoom(0);
+    QCOMPARE(model.GetPxSide(), 16);
+}
+
+void tst_PlanModel::zoomKeepsStationsOnThePlan()
+{
+    TPlanModel model;
+    SetUp(model);
+    Perimeter(model, 1, 1, 30, 25);
+    PlaceStation(model, QPoint(200, 100));
+    double inner1 = 0, outer1 = 0, overlap1 = 0;
+    QVERIFY(model.CoveredPixelArea(inner1, outer1, overlap1));
+    const double plan1 = model.GetPixelArea();
+    model.Zoom(2);
+    const TMyBaseStation& s = *model.BaseStations().GetItemAt(0);
+    QCOMPARE(QPoint(s.CentreX(), s.CentreY()), QPoint(400, 200));
+    // Areas are in cells: the zoom leaves them (nearly) unchanged.
+    QCOMPARE(model.GetPixelArea(), plan1);
+    double inner2 = 0, outer2 = 0, overlap2 = 0;
+    QVERIFY(model.CoveredPixelArea(inner2, outer2, overlap2));
+    QVERIFY(qAbs(outer2 - outer1) < 0.02 * outer1);
+    model.ResetZoom();
+    QCOMPARE(QPoint(s.CentreX(), s.CentreY()), QPoint(200, 100));
+    QCOMPARE(model.GetPixelArea(), plan1);
+}
+
+void tst_PlanModel::loadBkImage()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QImage picture(120, 80, QImage::Format_RGB32);
+    picture.fill(QColor(10, 200, 30));
+    const QString bmp = dir.filePath("plan.bmp");
+    const QString jpg = dir.filePath("plan.jpg");
+    QVERIFY(picture.save(bmp, "BMP"));
+    QVERIFY(picture.save(jpg, "JPG"));
+
+    TPlanModel model;
+    SetUp(model, QSize(100, 50));
+    QStringList warnings;
+    model.HostWarning = [&](const QString& text, const QString& caption) { warnings << caption + "|" + text; };
+
+    QVERIFY(model.LoadBkImage(bmp, false));
+    QVERIFY(model.HasPicture());
+    QCOMPARE(model.GetPicture().size(), QSize(120, 80));
+    QCOMPARE(model.PictureFileName(), bmp);
+    QCOMPARE(model.ScrollExtent().expandedTo(QSize(120, 80)), model.ScrollExtent());
+    QCOMPARE(Paint(model).pixelColor(5, 5), QColor(10, 200, 30));
+
+    QVERIFY(model.LoadBkImage(jpg, false));
+    QCOMPARE(model.PictureFileName(), jpg);
+
+    // An unreadable file is ignored silently; the picture stays.
+    QVERIFY(!model.LoadBkImage(dir.filePath("missing.bmp"), false));
+    QCOMPARE(model.PictureFileName(), jpg);
+    QVERIFY(warnings.isEmpty());
+
+    model.Zoom(2);
+    QVERIFY(!model.LoadBkImage(bmp, false));
+    QCOMPARE(warnings, QStringList({"|A background image can be loaded only if zoom is 1"}));
+    QCOMPARE(model.PictureFileName(), jpg);
+    // The picture follows the zoom.
+    QCOMPARE(model.ScrollExtent().expandedTo(QSize(240, 160)), model.ScrollExtent());
+
+    model.ClearImage();
+    QVERIFY(!model.HasPicture());
+    QVERIFY(model.GetPicture().isNull());
+}
+
+void tst_PlanModel::printBitmap()
+{
+    TPlanModel model;
+    SetUp(model);
+    // Cells (2, 3) to (22, 18) at 20 pixels: plan pixels (40, 60) to (440, 360).
+    Perimeter(model, 2, 3, 22, 18);
+    PlaceStation(model, QPoint(200, 200));
+    QImage target;
+    QRect rect;
+    QVERIFY(model.Print(target, rect));
+    QCOMPARE(rect, QRect(40, 60, 400, 300));
+    QCOMPARE(target.size(), QSize(400, 300));
+    // The covered areas are in the bitmap at their plan place.
+    QVERIFY(target.pixelColor(200 - 40, 200 - 60).alpha() > 0);
+}
+
+void tst_PlanModel::vertexDrag_data()
+{
+    QTest::addColumn<QPoint>("toCell");
+    QTest::addColumn<QPoint>("expectedCell");
+    QTest::addColumn<bool>("moved");
+    QTest::newRow("inside") << QPoint(4, 3) << QPoint(4, 3) << true;
+    QTest::newRow("column 0 refused") << QPoint(0, 2) << QPoint(2, 2) << false;
+    QTest::newRow("row 0 refused") << QPoint(3, 0) << QPoint(2, 2) << false;
+    QTest::newRow("onto another vertex refused") << QPoint(12, 2) << QPoint(2, 2) << false;
+}
+
+void tst_PlanModel::vertexDrag()
+{
+    QFETCH(QPoint, toCell);
+    QFETCH(QPoint, expectedCell);
+    QFETCH(bool, moved);
+    TPlanModel model;
+    SetUp(model);
+    Perimeter(model, 2, 2, 12, 10);
+    model.SetDrawingMode(dmMoveBaseStation);
+    EventLog log(model);
+
+    MoveTo(model, QPoint(41, 39));
+    Press(model, QPoint(41, 39));
+    TGdPoint* vertex = model.GetSelectedPoint();
+    QVERIFY(vertex);
+    const int id = vertex->ID();
+    QCOMPARE(log.lines, QStringList({QStringLiteral("SelectPoint %1").arg(id)}));
+    QCOMPARE(model.GetSelectedPerimeterID(), -1);
+    log.clear();
+
+    MoveTo(model, toCell * 20 + QPoint(2, 1), Qt::LeftButton);
+    Release(model, toCell * 20 + QPoint(2, 1));
+    QCOMPARE(QPoint(vertex->X(), vertex->Y()), expectedCell);
+    if (moved)
+        QCOMPARE(log.lines, QStringList({QStringLiteral("MovePoint %1").arg(id), "ChangeCoveredArea"}));
+    else
+        QVERIFY(log.lines.isEmpty());
+}
+
+void tst_PlanModel::obstacleDrag()
+{
+    TPlanModel model;
+    SetUp(model);
+    Perimeter(model, 1, 1, 30, 25);
+    Obstacle(model, 5, 5, 8, 8);
+    model.SetDrawingMode(dmMoveBaseStation);
+    const int id = model.PlantGrid().Bonds().GetItems(0)->ID();
+    const double before = model.GetPixelArea();
+    EventLog log(model);
+    MoveTo(model, QPoint(130, 130));
+    Press(model, QPoint(130, 130));
+    QCOMPARE(model.GetSelectedBondID(), id);
+    MoveTo(model, QPoint(190, 150), Qt::LeftButton);
+    Release(model, QPoint(190, 150));
+    QCOMPARE(log.lines, QStringList({QStringLiteral("SelectBond %1").arg(id), QStringLiteral("MoveBond %1").arg(id),
+                                     "ChangeCoveredArea"}));
+    const TGdPoints& bond = *model.PlantGrid().Bonds().GetItems(0);
+    QCOMPARE(QPoint(bond.GetItems(0)->X(), bond.GetItems(0)->Y()), QPoint(8, 6));
+    QCOMPARE(model.GetPixelArea(), before);
+    QVERIFY(!model.ValidRegion().contains(8 * 20 + 10, 6 * 20 + 10));
+    QVERIFY(model.ValidRegion().contains(5 * 20 + 10, 5 * 20 + 10));
+}
+
+void tst_PlanModel::stationPressWithoutMove()
+{
+    TPlanModel model;
+    SetUp(model);
+    Perimeter(model, 1, 1, 30, 25);
+    const int id = PlaceStation(model, QPoint(200, 200));
+    model.SetDrawingMode(dmMoveBaseStation);
+    model.DeselectAll();
+    EventLog log(model);
+    MoveTo(model, QPoint(205, 205));
+    Press(model, QPoint(205, 205));
+    Release(model, QPoint(205, 205));
+    QCOMPARE(log.lines,
+             QStringList({QStringLiteral("SelectBaseStation %1").arg(id), QStringLiteral("MoveBaseStation %1").arg(id)}));
+}
+
+void tst_PlanModel::stationDrag()
+{
+    TPlanModel model;
+    SetUp(model);
+    Perimeter(model, 1, 1, 30, 25);
+    const int id = PlaceStation(model, QPoint(200, 200));
+    model.SetDrawingMode(dmMoveBaseStation);
+    EventLog log(model, true);
+    MoveTo(model, QPoint(205, 203));
+    log.clear();
+    Press(model, QPoint(205, 203));
+    MoveTo(model, QPoint(305, 253), Qt::LeftButton);
+    Release(model, QPoint(305, 253));
+    const TMyBaseStation& s = *model.BaseStations().GetItemAt(0);
+    QCOMPARE(QPoint(s.CentreX(), s.CentreY()), QPoint(300, 250));
+    QCOMPARE(log.lines, QStringList({QStringLiteral("SelectBaseStation %1").arg(id), "CurXY 300 250 1",
+                                     "ChangeCoveredArea", QStringLiteral("MoveBaseStation %1").arg(id)}));
+    // Its coverage moved with it.
+    QVERIFY(s.OuterRegion().contains(300, 250));
+    QVERIFY(!s.OuterRegion().contains(200 - 180, 200));
+}
+
+void tst_PlanModel::rightClickPopups()
+{
+    TPlanModel model;
+    SetUp(model);
+    Perimeter(model, 1, 1, 30, 25);
+    Obstacle(model, 5, 5, 8, 8);
+    const int station = PlaceStation(model, QPoint(400, 300));
+    model.SetDrawingMode(dmMoveBaseStation);
+    std::vector<TEditorPopup> popups;
+    model.HostPopup = [&](TEditorPopup p, QPoint) { popups.push_back(p); };
+    EventLog log(model);
+
+    ClickAt(model, QPoint(130, 130), Qt::RightButton);
+    QCOMPARE(popups, std::vector<TEditorPopup>({TEditorPopup::Boundary}));
+    QCOMPARE(log.lines.first(), QStringLiteral("SelectBond %1").arg(model.PlantGrid().Bonds().GetItems(0)->ID()));
+
+    ClickAt(model, QPoint(300, 200), Qt::RightButton);
+    QCOMPARE(popups.back(), TEditorPopup::Perimeter);
+
+    ClickAt(model, QPoint(700, 560), Qt::RightButton);
+    QCOMPARE(popups.back(), TEditorPopup::Grid);
+    QCOMPARE(model.GetSelectedPerimeterID(), -1);
+
+    ClickAt(model, QPoint(404, 304), Qt::RightButton);
+    QCOMPARE(popups.back(), TEditorPopup::BaseStation);
+    QCOMPARE(model.GetSelectedBaseStationID(), station);
+
+    // A right press on a vertex selects it and shows no menu.
+    const std::size_t shown = popups.size();
+    ClickAt(model, QPoint(21, 21), Qt::RightButton);
+    QVERIFY(model.GetSelectedPoint());
+    QCOMPARE(popups.size(), shown);
+}
+
+void tst_PlanModel::resetComponentRestoresPensAndBrushes()
+{
+    TPlanModel model;
+    SetUp(model);
+    Perimeter(model, 1, 1, 30, 25);
+    PlaceStation(model, QPoint(200, 200));
+    const QBrush created = model.AreaMaxBrush();
+    model.SetAreaMaxBrush(QBrush(Qt::green, Qt::HorPattern));
+    QCOMPARE(model.PreviewStation().AreaMaxBrush.style(), Qt::HorPattern);
+    model.Zoom(2);
+    model.ResetComponent();
+    QCOMPARE(model.AreaMaxBrush(), created);
+    QCOMPARE(model.GetPxSide(), 20);
+    QCOMPARE(model.GetCurrentZoom(), 1.0);
+    QCOMPARE(model.GetDrawingMode(), dmMoveBaseStation);
+    QCOMPARE(model.GetBaseStationsCount(), 0);
+    QCOMPARE(model.GetPerimetersCount(), 0);
+    QCOMPARE(model.GetMinRay(), 144);
+    // The preview station keeps its copies until they are handed out again.
+    QCOMPARE(model.PreviewStation().AreaMaxBrush.style(), Qt::HorPattern);
+    model.SetAllBaseStationsPensAndBrushes();
+    QCOMPARE(model.PreviewStation().AreaMaxBrush, created);
+}
+
+void tst_PlanModel::clearsEmptyTheValidRegions()
+{
+    TPlanModel model;
+    SetUp(model);
+    Perimeter(model, 1, 1, 30, 25);
+    Obstacle(model, 5, 5, 8, 8);
+    PlaceStation(model, QPoint(300, 300));
+    double inner = 0, outer = 0, overlap = 0;
+    QVERIFY(model.CoveredPixelArea(inner, outer, overlap));
+    QVERIFY(outer > 0);
+    model.ClearAllBonds();
+    QCOMPARE(model.GetBondsCount(), 1); // the new empty obstacle ready for drawing
+    model.ClearAllPerimeters();
+    QVERIFY(model.ValidRegion().isEmpty());
+    QVERIFY(model.ValidCentreRegion().isEmpty());
+    QVERIFY(model.BaseStations().GetItemAt(0)->OuterRegion().isEmpty());
+    QVERIFY(model.CoveredPixelArea(inner, outer, overlap));
+    QCOMPARE(outer, 0.0);
+    model.ClearAllBaseStations();
+    QCOMPARE(model.GetBaseStationsCount(), 0);
+}
+
+void tst_PlanModel::setConstraintsReachesOneCellBeyond()
+{
+    TPlanModel model;
+    SetUp(model);
+    Perimeter(model, 1, 1, 30, 25);
+    model.SetClientSize(QSize(100, 100));
+    model.SetConstraints();
+    QCOMPARE(model.ExtentMarker(), QPoint(30 * 20 + 20, 25 * 20 + 20));
+    QCOMPARE(model.ScrollExtent(), QSize(621, 521));
+    QCOMPARE(model.MeasureRect(), QRect(0, 0, 621, 521));
+}
+
+QTEST_GUILESS_MAIN(tst_PlanModel)
+#include "tst_PlanModel.moc"
