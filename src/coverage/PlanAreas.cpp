@@ -13,7 +13,7 @@ namespace {
 
 const PixelRegion* RegionOf(const TGdPoints& outline)
 {
-    return outline.HasRegion() ? &outline.Region() : nullptr;
+    return outline.Region() ? &*outline.Region() : nullptr;
 }
 
 } // namespace
@@ -130,15 +130,14 @@ bool TPlanModel::CoveredPixelArea(double& inner, double& outer, double& overlap)
 
 bool TPlanModel::GetArea(double& area) const
 {
-    TPointArray points(501);
+    TPolygonPoints points{};
     const int count = FPlantGrid->Perimeter().GetPolygon(points);
     if (count < 0)
         return false;
-    // The entry after the last one is a zero point, as in the polygon buffer.
-    points.resize(std::max<std::size_t>(points.size(), std::size_t(count) + 1));
     double sum = 0;
     for (int i = 0; i < count; ++i) {
         const QPoint a = points[std::size_t(i)];
+        // The entry after the last one is a zero point, as in the buffer.
         const QPoint b = i + 1 < count ? points[std::size_t(i) + 1] : QPoint(0, 0);
         sum += double(a.x()) * b.y() - double(b.x()) * a.y();
     }

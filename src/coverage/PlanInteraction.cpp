@@ -145,7 +145,7 @@ void TPlanModel::FMouseMove(Qt::KeyboardModifiers shift, int X, int Y, Qt::Mouse
             }
         } else {
             const TGdPoints* selected = FSelectedBond ? FSelectedBond : FSelectedPerimeter;
-            const bool inside = selected && selected->HasRegion() && selected->Region().contains(X, Y);
+            const bool inside = selected && selected->Region() && selected->Region()->contains(X, Y);
             SetCursor(inside ? TEditorCursor::Hand : TEditorCursor::Default);
         }
         if (grid.OnAPoint())
@@ -223,10 +223,10 @@ void TPlanModel::FMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers /*shif
     if (button == Qt::RightButton) {
         const QPoint client(X - FHPos, Y - FVPos);
         if (FSelectedBond) {
-            if (FSelectedBond->HasRegion() && FSelectedBond->Region().contains(X, Y))
+            if (FSelectedBond->Region() && FSelectedBond->Region()->contains(X, Y))
                 Popup(TEditorPopup::Boundary, client);
         } else if (FSelectedPerimeter) {
-            if (FSelectedPerimeter->HasRegion() && FSelectedPerimeter->Region().contains(X, Y))
+            if (FSelectedPerimeter->Region() && FSelectedPerimeter->Region()->contains(X, Y))
                 Popup(TEditorPopup::Perimeter, client);
         } else if (!FSelectedBaseStation && !FSelectedPoint) {
             Popup(TEditorPopup::Grid, client);

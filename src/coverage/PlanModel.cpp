@@ -33,6 +33,10 @@ TPlanModel::TPlanModel()
     FRayDelta = RoundToInt(0.3 * FMinRay);
 
     FBaseStations = std::make_unique<TMyBaseStationList>(this);
+    FBaseStations->OnPaintError = [this](const QString& text, const QString& caption) {
+        if (HostError)
+            HostError(text, caption);
+    };
     FPreviewStation =
         std::make_unique<TMyBaseStation>(-1, kOffPlan, kOffPlan, FMinRay, FMinRay + FRayDelta, this);
     FPreviewStation->Visible = false;
@@ -337,7 +341,9 @@ int TPlanModel::GetBondsCount() const
 
 int TPlanModel::GetPerimetersCount() const
 {
-    return FPlantGrid->Perimeter().HasRegion() ? 1 : 0;
+    // A closed perimeter has a region; a new editor's empty one does not count.
+    const auto& region = FPlantGrid->Perimeter().Region();
+    return region && !region->isEmpty() ? 1 : 0;
 }
 
 // ---- editing ---------------------------------------------------------------

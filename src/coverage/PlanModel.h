@@ -68,7 +68,8 @@ struct TUndo
     int ID = -1;
 };
 
-using TPointArray = std::vector<QPoint>;
+// The point buffer of GetArea.
+using TPointArray = TPolygonPoints;
 
 // Event types of the editor; every one carries IDs, never object references.
 using TIDBaseStationEvent = std::function<void(int ID)>;

@@ -228,6 +228,10 @@ void TPlanModel::PaintView(QPainter& painter)
 void TPlanModel::DoubleBufferedDraw(QPainter& painter)
 {
     const int selected = GetSelectedBaseStationID();
+    // The circles of the selected and the preview station are outlined with
+    // a thin black pen on the screen.
+    painter.setPen(QPen(Qt::black, 1));
+    painter.setBrush(Qt::NoBrush);
     switch (FDrawingMode) {
     case dmGrid:
     case dmBoundary:
@@ -248,10 +252,10 @@ void TPlanModel::DoubleBufferedDraw(QPainter& painter)
         break;
     }
     HighlightSelectedBaseStation(painter);
-    if (FSelectedBond && FSelectedBond->HasRegion())
-        ShowPixelArea(painter, FSelectedBond->Region(), true, false);
-    if (FSelectedPerimeter && FSelectedPerimeter->HasRegion())
-        ShowPixelArea(painter, FSelectedPerimeter->Region(), true, false);
+    if (FSelectedBond && FSelectedBond->Region())
+        ShowPixelArea(painter, *FSelectedBond->Region(), true, false);
+    if (FSelectedPerimeter && FSelectedPerimeter->Region())
+        ShowPixelArea(painter, *FSelectedPerimeter->Region(), true, false);
     if (OnRepaint)
         OnRepaint();
 }

@@ -24,7 +24,7 @@ QImage Paint(TPlanModel& model)
 
 static QPoint Client(const TPlanModel& model, QPoint plan)
 {
-    return plan - QPoint(&model);
+    return plan - QPoint(model.hpos(), model.vpos());
 }
 
 void MoveTo(TPlanModel& model, QPoint plan, Qt::MouseButtons buttons)

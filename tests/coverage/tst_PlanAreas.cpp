@@ -71,15 +71,15 @@ Oracle BitmapAreas(TPlanModel& model)
 {
     Oracle o;
     const TPlantGrid& grid = model.PlantGrid();
-    if (!grid.Perimeter().HasRegion())
+    if (!grid.Perimeter().Region())
         return o;
     const QRect rect = model.MeasureRect();
     const double cell = double(model.GetPxSide()) * model.GetPxSide();
 
-    PixelRegion plan = grid.Perimeter().Region();
+    PixelRegion plan = *grid.Perimeter().Region();
     for (int i = 0; i < grid.Bonds().GetCount(); ++i)
-        if (grid.Bonds().GetItems(i)->HasRegion())
-            plan = plan.subtracted(grid.Bonds().GetItems(i)->Region());
+        if (grid.Bonds().GetItems(i)->Region())
+            plan = plan.subtracted(*grid.Bonds().GetItems(i)->Region());
     MeasureBitmap planBitmap(rect);
     planBitmap.Paint(plan);
     o.plan = planBitmap.Measure(false) / cell;
@@ -140,7 +140,7 @@ void tst_PlanAreas::squarePerimeter()
     TPlanModel model;
     SetUp(model);
     Perimeter(model, 2, 2, 12, 12);
-    QCOMPARE(model.PlantGrid().Perimeter().Region().area(), qint64(200 * 200));
+    QCOMPARE(model.PlantGrid().Perimeter().Region()->area(), qint64(200 * 200));
     if (obstacle) {
         Obstacle(model, 5, 5, 7, 7);
         model.PlantGrid().Bonds().GetItems(0)->SetReduce(reduce);

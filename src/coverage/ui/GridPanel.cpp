@@ -99,7 +99,13 @@ void TGridPanel::HookModel()
         QMessageBox::warning(this, caption, text);
     };
     FModel.HostError = [this](const QString& text, const QString& caption) {
-        QMessageBox::critical(this, caption, text);
+        if (!FPainting) {
+            QMessageBox::critical(this, caption, text);
+            return;
+        }
+        // Not inside the paint event: a modal box there would paint again.
+        QPointer<TGridPanel> self(this);
+        QTimer::singleShot(0, this, [self, text, caption] { QMessageBox::critical(self, caption, text); });
     };
 }
 
@@ -156,7 +162,9 @@ void TGridPanel::paintEvent(QPaintEvent* /*event*/)
     }
     {
         QPainter buffer(&FBuffer);
+        FPainting = true;
         FModel.PaintView(buffer);
+        FPainting = false;
     }
     QPainter screen;
     if (!screen.begin(viewport())) {

@@ -177,4 +177,5 @@ private:
     // repaints so that a mouse move does not allocate.
     QImage FBuffer;
     bool FReportingPaintError = false;
+    bool FPainting = false;
 };
