@@ -261,6 +261,7 @@ void tst_PlanAreas::getArea()
 void tst_PlanAreas::randomPlansMatchBitmap()
 {
     QRandomGenerator random(20261215);
+    int covered = 0;
     for (int plan = 0; plan < 12; ++plan) {
         TPlanModel model;
         SetUp(model, QSize(900, 700));
@@ -297,7 +298,9 @@ void tst_PlanAreas::randomPlansMatchBitmap()
         QCOMPARE(inner, oracle.inner);
         QCOMPARE(outer, oracle.outer);
         QCOMPARE(overlap, oracle.overlap);
+        covered += outer > 0;
     }
+    QVERIFY(covered >= 6);
 }
 
 QTEST_GUILESS_MAIN(tst_PlanAreas)

@@ -466,11 +466,13 @@ void tst_PlanModel::obstacleDrag()
     const int id = model.PlantGrid().Bonds().GetItems(0)->ID();
     const double before = model.GetPixelArea();
     EventLog log(model);
-    MoveTo(model, QPoint(130, 130));
-    Press(model, QPoint(130, 130));
+    // Grabbed at cell (6, 6), released at cell (9, 7): three columns right,
+    // one row down.
+    MoveTo(model, QPoint(123, 118));
+    Press(model, QPoint(123, 118));
     QCOMPARE(model.GetSelectedBondID(), id);
-    MoveTo(model, QPoint(190, 150), Qt::LeftButton);
-    Release(model, QPoint(190, 150));
+    MoveTo(model, QPoint(183, 138), Qt::LeftButton);
+    Release(model, QPoint(183, 138));
     QCOMPARE(log.lines, QStringList({QStringLiteral("SelectBond %1").arg(id), QStringLiteral("MoveBond %1").arg(id),
                                      "ChangeCoveredArea"}));
     const TGdPoints& bond = *model.PlantGrid().Bonds().GetItems(0);
