@@ -50,20 +50,22 @@ struct EditorScene
         // Perimeter and obstacles through the outlines, as a plan file gives them.
         TPlantGrid& grid = model.PlantGrid();
         model.SetDrawingMode(dmGrid);
-        for (const QPoint c : {QPoint(1, 1), QPoint(199, 1), QPoint(199, 149), QPoint(1, 149), QPoint(1, 1)})
+        for (const QPoint c :
+             {QPoint(1, 1), QPoint(199, 1), QPoint(199, 149), QPoint(1, 149), QPoint(1, 1)})
             grid.Perimeter().AddPoint(c.x(), c.y());
         model.SetDrawingMode(dmBoundary);
         QRandomGenerator random(4000);
         for (int i = 0; i < 12; ++i) {
             const int c = 10 + int(random.bounded(170));
             const int r = 10 + int(random.bounded(120));
-            for (const QPoint d : {QPoint(0, 0), QPoint(6, 0), QPoint(6, 4), QPoint(0, 4), QPoint(0, 0)})
+            for (const QPoint d :
+                 {QPoint(0, 0), QPoint(6, 0), QPoint(6, 4), QPoint(0, 4), QPoint(0, 0)})
                 grid.CurrentBoundary()->AddPoint(c + d.x(), r + d.y());
         }
         model.SetDrawingMode(dmAddBaseStation);
         for (int i = 0; i < kStations; ++i) {
-            model.FMouseMove(Qt::NoModifier, 40 + int(random.bounded(3920)), 40 + int(random.bounded(2920)),
-                             Qt::NoButton);
+            model.FMouseMove(Qt::NoModifier, 40 + int(random.bounded(3920)),
+                             40 + int(random.bounded(2920)), Qt::NoButton);
             model.FClick();
         }
         validQ = model.ValidRegion().toQRegion();
@@ -85,9 +87,11 @@ struct EditorScene
             const TStationExtent o = s.Extent(s.OuterRay());
             const TStationExtent n = s.Extent(s.InnerRay());
             const QRegion outer =
-                QRegion(o.Left, o.Top, o.Right - o.Left, o.Bottom - o.Top, QRegion::Ellipse).intersected(validQ);
+                QRegion(o.Left, o.Top, o.Right - o.Left, o.Bottom - o.Top, QRegion::Ellipse)
+                    .intersected(validQ);
             const QRegion inner =
-                QRegion(n.Left, n.Top, n.Right - n.Left, n.Bottom - n.Top, QRegion::Ellipse).intersected(validQ);
+                QRegion(n.Left, n.Top, n.Right - n.Left, n.Bottom - n.Top, QRegion::Ellipse)
+                    .intersected(validQ);
             overlapQ += outer.intersected(unionQ);
             unionQ += outer;
             internalQ += inner;

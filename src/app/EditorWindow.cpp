@@ -41,7 +41,9 @@ TEditorWindow::TEditorWindow(QWidget* parent) : QMainWindow(parent)
     {
         const char* caption;
         TDrawingMode mode;
-    } modes[] = {{"Perimeter", dmGrid}, {"Obstacle", dmBoundary}, {"Add Station", dmAddBaseStation},
+    } modes[] = {{"Perimeter", dmGrid},
+                 {"Obstacle", dmBoundary},
+                 {"Add Station", dmAddBaseStation},
                  {"Edit", dmMoveBaseStation}};
     for (const auto& m : modes) {
         QAction* action = tools->addAction(QString::fromLatin1(m.caption));
@@ -49,22 +51,26 @@ TEditorWindow::TEditorWindow(QWidget* parent) : QMainWindow(parent)
         action->setChecked(m.mode == FGridPanel->GetDrawingMode());
         FModes->addAction(action);
         const TDrawingMode mode = m.mode;
-        connect(action, &QAction::triggered, this, [this, mode] { FGridPanel->SetDrawingMode(mode); });
+        connect(action, &QAction::triggered, this,
+                [this, mode] { FGridPanel->SetDrawingMode(mode); });
     }
     tools->addSeparator();
-    connect(tools->addAction(QStringLiteral("Undo")), &QAction::triggered, this, [this] { FGridPanel->Undo(); });
+    connect(tools->addAction(QStringLiteral("Undo")), &QAction::triggered, this,
+            [this] { FGridPanel->Undo(); });
     connect(tools->addAction(QStringLiteral("Delete")), &QAction::triggered, this, [this] {
         TGridElementType type = etBaseStation;
         int id = -1;
         FGridPanel->DeleteSelection(type, id);
     });
     tools->addSeparator();
-    connect(tools->addAction(QStringLiteral("Zoom in")), &QAction::triggered, this, [this] { FGridPanel->Zoom(2); });
+    connect(tools->addAction(QStringLiteral("Zoom in")), &QAction::triggered, this,
+            [this] { FGridPanel->Zoom(2); });
     connect(tools->addAction(QStringLiteral("Zoom out")), &QAction::triggered, this,
             [this] { FGridPanel->Zoom(-2); });
     connect(tools->addAction(QStringLiteral("No zoom")), &QAction::triggered, this,
             [this] { FGridPanel->ResetZoom(); });
-    connect(tools->addAction(QStringLiteral("Load Image")), &QAction::triggered, this, [this] { LoadImage(); });
+    connect(tools->addAction(QStringLiteral("Load Image")), &QAction::triggered, this,
+            [this] { LoadImage(); });
 
     // The editor's popup menus.
     auto* stationMenu = new QMenu(this);
@@ -105,8 +111,9 @@ TEditorWindow::TEditorWindow(QWidget* parent) : QMainWindow(parent)
     connect(FGridPanel, &TGridPanel::OnClosePerimeter, this, toEdit);
     connect(FGridPanel, &TGridPanel::OnCloseBond, this, toEdit);
     connect(FGridPanel, &TGridPanel::OnChangeCoveredArea, this, [this] { ShowAreas(); });
-    connect(FGridPanel, &TGridPanel::OnCurXY, this,
-            [this](int x, int y, int) { FCursor->setText(QStringLiteral("%1, %2").arg(x).arg(y)); });
+    connect(FGridPanel, &TGridPanel::OnCurXY, this, [this](int x, int y, int) {
+        FCursor->setText(QStringLiteral("%1, %2").arg(x).arg(y));
+    });
     resize(1024, 768);
 }
 
@@ -128,8 +135,9 @@ void TEditorWindow::ShowAreas()
 
 void TEditorWindow::LoadImage()
 {
-    const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Load Image"), QString(),
-                                                      QStringLiteral("Pictures (*.bmp *.jpg *.jpeg *.png)"));
+    const QString file =
+        QFileDialog::getOpenFileName(this, QStringLiteral("Load Image"), QString(),
+                                     QStringLiteral("Pictures (*.bmp *.jpg *.jpeg *.png)"));
     if (!file.isEmpty())
         FGridPanel->LoadBkImage(file, false);
 }

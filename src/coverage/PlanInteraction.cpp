@@ -34,7 +34,8 @@ void TPlanModel::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, 
         FCaptureStationID = station->ID;
         // The preview station takes part only in clicks.
         if (station != FPreviewStation.get())
-            BaseStationMouseDown(station, button, shift, client.x() - station->Left(), client.y() - station->Top());
+            BaseStationMouseDown(station, button, shift, client.x() - station->Left(),
+                                 client.y() - station->Top());
     } else {
         FCapture = Capture::Plan;
         FPlantGrid->FMouseDown(button, shift, client.x() + FHPos, client.y() + FVPos);
@@ -62,7 +63,8 @@ void TPlanModel::MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift
     if (onPlan)
         FMouseMove(shift, client.x() + FHPos, client.y() + FVPos, buttons);
     else
-        BaseStationMouseMove(station, shift, client.x() - station->Left(), client.y() - station->Top());
+        BaseStationMouseMove(station, shift, client.x() - station->Left(),
+                             client.y() - station->Top());
 }
 
 void TPlanModel::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint client)
@@ -88,7 +90,8 @@ void TPlanModel::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, QP
     if (index < 0)
         return;
     TMyBaseStation* station = FBaseStations->GetItemAt(index);
-    BaseStationMouseUp(station, button, shift, client.x() - station->Left(), client.y() - station->Top());
+    BaseStationMouseUp(station, button, shift, client.x() - station->Left(),
+                       client.y() - station->Top());
 }
 
 void TPlanModel::KeyDown(int key, Qt::KeyboardModifiers shift)
@@ -122,7 +125,8 @@ void TPlanModel::FMouseMove(Qt::KeyboardModifiers shift, int X, int Y, Qt::Mouse
             const int cx = grid.CursorCellX();
             const int cy = grid.CursorCellY();
             if ((cx != FSelectedPoint->X() || cy != FSelectedPoint->Y()) && cx > 0 && cy > 0) {
-                if (FSelectedPoint->MovePoint(cx, cy, *FSelectedPointOwner, px, grid.OriginX(), grid.OriginY())) {
+                if (FSelectedPoint->MovePoint(cx, cy, *FSelectedPointOwner, px, grid.Grid().OriginX,
+                                              grid.Grid().OriginY)) {
                     FMovedPoint = true;
                     Invalidate();
                 }
@@ -133,11 +137,13 @@ void TPlanModel::FMouseMove(Qt::KeyboardModifiers shift, int X, int Y, Qt::Mouse
             if (cx > 0 && cy > 0) {
                 bool moved = false;
                 if (FDraggingBond && FSelectedBond) {
-                    moved = FSelectedBond->MoveTo(cx, cy, px, grid.OriginX(), grid.OriginY());
+                    moved =
+                        FSelectedBond->MoveTo(cx, cy, px, grid.Grid().OriginX, grid.Grid().OriginY);
                     FMovedBond = FMovedBond || moved;
                 }
                 if (FDraggingPerimeter && FSelectedPerimeter) {
-                    moved = FSelectedPerimeter->MoveTo(cx, cy, px, grid.OriginX(), grid.OriginY());
+                    moved = FSelectedPerimeter->MoveTo(cx, cy, px, grid.Grid().OriginX,
+                                                       grid.Grid().OriginY);
                     FMovedPerimeter = FMovedPerimeter || moved;
                 }
                 if (moved)
@@ -145,7 +151,8 @@ void TPlanModel::FMouseMove(Qt::KeyboardModifiers shift, int X, int Y, Qt::Mouse
             }
         } else {
             const TGdPoints* selected = FSelectedBond ? FSelectedBond : FSelectedPerimeter;
-            const bool inside = selected && selected->Region() && selected->Region()->contains(X, Y);
+            const bool inside =
+                selected && selected->Region() && selected->Region()->contains(X, Y);
             SetCursor(inside ? TEditorCursor::Hand : TEditorCursor::Default);
         }
         if (grid.OnAPoint())
@@ -208,8 +215,8 @@ void TPlanModel::FMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers /*shif
 
     if (button == Qt::LeftButton && (FSelectedBond || FSelectedPerimeter)) {
         const int px = GetPxSide();
-        const int col = RoundToInt(double(X - grid.OriginX()) / px);
-        const int row = RoundToInt(double(Y - grid.OriginY()) / px);
+        const int col = RoundToInt(double(X - grid.Grid().OriginX) / px);
+        const int row = RoundToInt(double(Y - grid.Grid().OriginY) / px);
         if (FSelectedBond) {
             FDraggingBond = true;
             FSelectedBond->StoreInitialPosition(col, row);
@@ -234,7 +241,8 @@ void TPlanModel::FMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers /*shif
     }
 }
 
-void TPlanModel::FMouseUp(Qt::MouseButton /*button*/, Qt::KeyboardModifiers /*shift*/, int /*X*/, int /*Y*/)
+void TPlanModel::FMouseUp(Qt::MouseButton /*button*/, Qt::KeyboardModifiers /*shift*/, int /*X*/,
+                          int /*Y*/)
 {
     if (FDrawingMode != dmMoveBaseStation)
         return;
@@ -324,7 +332,8 @@ void TPlanModel::FKeyDown(int key, Qt::KeyboardModifiers shift)
 
 // ---- handlers over a station icon -------------------------------------------------------
 
-void TPlanModel::BaseStationMouseMove(TMyBaseStation* sender, Qt::KeyboardModifiers /*shift*/, int X, int Y)
+void TPlanModel::BaseStationMouseMove(TMyBaseStation* sender, Qt::KeyboardModifiers /*shift*/,
+                                      int X, int Y)
 {
     if (!sender)
         return;
@@ -356,8 +365,8 @@ void TPlanModel::BaseStationMouseMove(TMyBaseStation* sender, Qt::KeyboardModifi
     }
 }
 
-void TPlanModel::BaseStationMouseDown(TMyBaseStation* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift,
-                                      int X, int Y)
+void TPlanModel::BaseStationMouseDown(TMyBaseStation* sender, Qt::MouseButton button,
+                                      Qt::KeyboardModifiers shift, int X, int Y)
 {
     if (!sender)
         return;

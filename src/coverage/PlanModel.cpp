@@ -17,17 +17,18 @@ TPlanModel::TPlanModel()
       FAreaMaxBrush(QColor(0, 255, 255), Qt::DiagCrossPattern),
       FAreaMaxBrushOverlap(QColor(255, 0, 0), Qt::DiagCrossPattern),
       FAreaMinBrush(QColor(0, 0, 255), Qt::SolidPattern), FBSPen(QColor(0, 0, 0), 1, Qt::SolidLine),
-      FAreaPen(QColor(0, 0, 0), 1, Qt::SolidLine), FPerimeterPen(QColor(0, 0, 255), 2, Qt::SolidLine),
-      FBoundaryPen(QColor(255, 0, 0), 2, Qt::SolidLine)
+      FAreaPen(QColor(0, 0, 0), 1, Qt::SolidLine)
 {
     FPlantGrid = std::make_unique<TPlantGrid>();
-    FPlantGrid->SetPerimeterPen(&FPerimeterPen);
-    FPlantGrid->SetBoundaryPen(&FBoundaryPen);
+    FPlantGrid->PerimeterPen = QPen(QColor(0, 0, 255), 2, Qt::SolidLine);
+    FPlantGrid->BoundaryPen = QPen(QColor(255, 0, 0), 2, Qt::SolidLine);
     FPlantGrid->OnClosedArea = [this](TGdPoints* outline) { ClosedArea(outline); };
-    FPlantGrid->OnMouseDownEvent = [this](Qt::MouseButton button, Qt::KeyboardModifiers shift, int X, int Y) {
-        FMouseDown(button, shift, X, Y);
+    FPlantGrid->OnMouseDownEvent = [this](Qt::MouseButton button, Qt::KeyboardModifiers shift,
+                                          int X, int Y) { FMouseDown(button, shift, X, Y); };
+    FPlantGrid->OnInvalidate = [this] { Invalidate(); };
+    FPlantGrid->OnCursorChange = [this](Qt::CursorShape cursor) {
+        SetCursor(cursor == Qt::CrossCursor ? TEditorCursor::Cross : TEditorCursor::Default);
     };
-    FPlantGrid->OnRepaintRequest = [this] { Invalidate(); };
 
     FMinRay = 3 * GetPxSide();
     FRayDelta = RoundToInt(0.3 * FMinRay);
@@ -37,8 +38,8 @@ TPlanModel::TPlanModel()
         if (HostError)
             HostError(text, caption);
     };
-    FPreviewStation =
-        std::make_unique<TMyBaseStation>(-1, kOffPlan, kOffPlan, FMinRay, FMinRay + FRayDelta, this);
+    FPreviewStation = std::make_unique<TMyBaseStation>(-1, kOffPlan, kOffPlan, FMinRay,
+                                                       FMinRay + FRayDelta, this);
     FPreviewStation->Visible = false;
     FPreviewStation->SetValidRegions(&FValidRegion, &FValidCentreRegion);
     FBaseStations->SetPreviewStation(FPreviewStation.get());
@@ -66,8 +67,8 @@ void TPlanModel::CreateWnd()
     FDefAreaMaxBrushOverlap = FAreaMaxBrushOverlap;
     FDefAreaMinBrush = FAreaMinBrush;
     FDefAreaPen = FAreaPen;
-    FDefPerimeterPen = FPerimeterPen;
-    FDefBoundaryPen = FBoundaryPen;
+    FDefPerimeterPen = FPlantGrid->PerimeterPen;
+    FDefBoundaryPen = FPlantGrid->BoundaryPen;
     InitBaseStationPensAndBrushes(*FPreviewStation);
 }
 
@@ -97,8 +98,8 @@ void TPlanModel::ApplyDefaults()
     FAreaMaxBrushOverlap = FDefAreaMaxBrushOverlap;
     FAreaMinBrush = FDefAreaMinBrush;
     FAreaPen = FDefAreaPen;
-    FPerimeterPen = FDefPerimeterPen;
-    FBoundaryPen = FDefBoundaryPen;
+    FPlantGrid->PerimeterPen = FDefPerimeterPen;
+    FPlantGrid->BoundaryPen = FDefBoundaryPen;
 }
 
 void TPlanModel::Refresh()
@@ -190,17 +191,26 @@ void TPlanModel::SetAreaPen(const QPen& p)
     SetAllBaseStationsPensAndBrushes();
 }
 
-// The plant grid draws with these very objects, so a new value shows at the
-// next repaint.
+// The plant grid holds the one copy of the outline pens.
+const QPen& TPlanModel::PerimeterPen() const
+{
+    return FPlantGrid->PerimeterPen;
+}
+
+const QPen& TPlanModel::BoundaryPen() const
+{
+    return FPlantGrid->BoundaryPen;
+}
+
 void TPlanModel::SetPerimeterPen(const QPen& p)
 {
-    FPerimeterPen = p;
+    FPlantGrid->PerimeterPen = p;
     Invalidate();
 }
 
 void TPlanModel::SetBoundaryPen(const QPen& p)
 {
-    FBoundaryPen = p;
+    FPlantGrid->BoundaryPen = p;
     Invalidate();
 }
 
@@ -219,7 +229,7 @@ void TPlanModel::SetPxSide(int value)
 void TPlanModel::SetGridColor(TColor color)
 {
     FGridColor = color;
-    if (color != FPlantGrid->Grid().GridColor()) {
+    if (color != FPlantGrid->Grid().GridColor) {
         FPlantGrid->SetGridColor(color);
         Invalidate();
     }
@@ -227,7 +237,7 @@ void TPlanModel::SetGridColor(TColor color)
 
 bool TPlanModel::GetGridEnabled() const
 {
-    return FPlantGrid->Grid().EnabledGrid();
+    return FPlantGrid->Grid().EnabledGrid;
 }
 
 void TPlanModel::SetGridEnabled(bool enabled)
@@ -389,7 +399,8 @@ void TPlanModel::DeleteBond(int ID)
 {
     // The plant grid drops its references (current obstacle, vertex under the
     // mouse) into an obstacle it loses; so does the selection here.
-    if (FSelectedPointOwner && FSelectedPointOwner->ID() == ID && FSelectedPointOwner != &FPlantGrid->Perimeter())
+    if (FSelectedPointOwner && FSelectedPointOwner->ID() == ID &&
+        FSelectedPointOwner != &FPlantGrid->Perimeter())
         ClearSelectedPoint();
     FPlantGrid->DeleteBond(ID);
     ClearSelectedBond();

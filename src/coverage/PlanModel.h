@@ -161,8 +161,8 @@ public:
     const QBrush& AreaMaxBrushOverlap() const { return FAreaMaxBrushOverlap; }
     const QBrush& AreaMinBrush() const { return FAreaMinBrush; }
     const QPen& AreaPen() const { return FAreaPen; }
-    const QPen& PerimeterPen() const { return FPerimeterPen; }
-    const QPen& BoundaryPen() const { return FBoundaryPen; }
+    const QPen& PerimeterPen() const;
+    const QPen& BoundaryPen() const;
     void SetBSMaxBrush(const QBrush& b);
     void SetBSMinBrush(const QBrush& b);
     void SetBSPen(const QPen& p);
@@ -301,10 +301,10 @@ public:
     void FClick();
     void FKeyDown(int key, Qt::KeyboardModifiers shift);
     void BaseStationMouseMove(TMyBaseStation* sender, Qt::KeyboardModifiers shift, int X, int Y);
-    void BaseStationMouseDown(TMyBaseStation* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift,
-                              int X, int Y);
-    void BaseStationMouseUp(TMyBaseStation* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift,
-                            int X, int Y);
+    void BaseStationMouseDown(TMyBaseStation* sender, Qt::MouseButton button,
+                              Qt::KeyboardModifiers shift, int X, int Y);
+    void BaseStationMouseUp(TMyBaseStation* sender, Qt::MouseButton button,
+                            Qt::KeyboardModifiers shift, int X, int Y);
 
     QPoint LastMousePos() const { return {FLastX, FLastY}; }
     QPoint AddPos() const { return {FAddX, FAddY}; }
@@ -340,8 +340,9 @@ private:
 
     // pens and brushes, and the copies ResetComponent restores
     QBrush FBSMaxBrush, FBSMinBrush, FAreaMaxBrush, FAreaMaxBrushOverlap, FAreaMinBrush;
-    QPen FBSPen, FAreaPen, FPerimeterPen, FBoundaryPen;
-    QBrush FDefBSMaxBrush, FDefBSMinBrush, FDefAreaMaxBrush, FDefAreaMaxBrushOverlap, FDefAreaMinBrush;
+    QPen FBSPen, FAreaPen;
+    QBrush FDefBSMaxBrush, FDefBSMinBrush, FDefAreaMaxBrush, FDefAreaMaxBrushOverlap,
+        FDefAreaMinBrush;
     QPen FDefBSPen, FDefAreaPen, FDefPerimeterPen, FDefBoundaryPen;
     int FDefPxSide = 48;
     TColor FDefGridColor = 0;
@@ -370,7 +371,8 @@ private:
     int FAddX = -2000, FAddY = -2000;
 
     // drags
-    bool FDraggingBS = false, FDraggingBond = false, FDraggingPerimeter = false, FDraggingPoint = false;
+    bool FDraggingBS = false, FDraggingBond = false, FDraggingPerimeter = false,
+         FDraggingPoint = false;
     bool FMovedBS = false, FMovedBond = false, FMovedPerimeter = false, FMovedPoint = false;
     int FGrabX = 0, FGrabY = 0;
 

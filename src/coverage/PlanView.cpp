@@ -25,8 +25,8 @@ void TPlanModel::Zoom(int n)
 
     TPlantGrid& grid = *FPlantGrid;
     const int px = GetPxSide();
-    grid.Perimeter().ComputeRegion(px, grid.OriginX(), grid.OriginY());
-    grid.Bonds().ComputeAllRegionsAndAreas(px, grid.OriginX(), grid.OriginY());
+    grid.Perimeter().ComputeRegion(px, grid.Grid().OriginX, grid.Grid().OriginY);
+    grid.Bonds().ComputeAllRegionsAndAreas(px, grid.Grid().OriginX, grid.Grid().OriginY);
     UpdateValidRegion();
 
     TMyBaseStation::SetZoom(FZoom);
@@ -71,7 +71,8 @@ bool TPlanModel::LoadBkImage(const QString& fileName, bool transparent)
 {
     if (FZoom != 1.0) {
         if (HostWarning)
-            HostWarning(QStringLiteral("A background image can be loaded only if zoom is 1"), QString());
+            HostWarning(QStringLiteral("A background image can be loaded only if zoom is 1"),
+                        QString());
         return false;
     }
     QImageReader reader(fileName);
@@ -109,7 +110,8 @@ void TPlanModel::ClearImage()
 
 void TPlanModel::SetPicture(const QImage& picture)
 {
-    FPicture = picture.isNull() ? QImage() : picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    FPicture =
+        picture.isNull() ? QImage() : picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     UpdatePlantGridSize();
     Invalidate();
 }
@@ -129,7 +131,8 @@ QSize TPlanModel::ScrollExtent() const
 {
     QSize extent(FExtentMarker.x() + 1, FExtentMarker.y() + 1);
     if (!FPicture.isNull()) {
-        const QSize shown(RoundToInt(FPicture.width() * FZoom), RoundToInt(FPicture.height() * FZoom));
+        const QSize shown(RoundToInt(FPicture.width() * FZoom),
+                          RoundToInt(FPicture.height() * FZoom));
         extent = extent.expandedTo(shown);
     }
     return extent;
@@ -200,7 +203,8 @@ void TPlanModel::PaintView(QPainter& painter)
     painter.fillRect(client, Qt::white);
 
     if (!FPicture.isNull()) {
-        const QSize shown(RoundToInt(FPicture.width() * FZoom), RoundToInt(FPicture.height() * FZoom));
+        const QSize shown(RoundToInt(FPicture.width() * FZoom),
+                          RoundToInt(FPicture.height() * FZoom));
         const QRect target(QPoint(-FHPos, -FVPos), shown);
         if (shown == FPicture.size()) {
             const QRect visible = target.intersected(client);
@@ -213,7 +217,7 @@ void TPlanModel::PaintView(QPainter& painter)
 
     painter.save();
     painter.translate(-FHPos, -FVPos);
-    FPlantGrid->Paint(painter, ViewRect());
+    FPlantGrid->Paint(painter);
     painter.restore();
 
     DoubleBufferedDraw(painter);
@@ -247,8 +251,8 @@ void TPlanModel::DoubleBufferedDraw(QPainter& painter)
         FPreviewStation->Visible = false;
         FBaseStations->DrawAllCoveredAreas(painter, false, selected, FHPos, FVPos);
         if (FSelectedPoint)
-            HighlightPoint(painter, FSelectedPoint->X() * GetPxSide() + FPlantGrid->OriginX(),
-                           FSelectedPoint->Y() * GetPxSide() + FPlantGrid->OriginY());
+            HighlightPoint(painter, FSelectedPoint->X() * GetPxSide() + FPlantGrid->Grid().OriginX,
+                           FSelectedPoint->Y() * GetPxSide() + FPlantGrid->Grid().OriginY);
         break;
     }
     HighlightSelectedBaseStation(painter);
@@ -265,7 +269,8 @@ void TPlanModel::HighlightPoint(QPainter& painter, int x, int y)
     const int c = GetPxSide() / 3;
     const int a = x - FHPos - c;
     const int b = y - FVPos - c;
-    for (const QPoint p : {QPoint(a, b), QPoint(a + 2 * c, b), QPoint(a + 2 * c, b + 2 * c), QPoint(a, b + 2 * c)})
+    for (const QPoint p :
+         {QPoint(a, b), QPoint(a + 2 * c, b), QPoint(a + 2 * c, b + 2 * c), QPoint(a, b + 2 * c)})
         painter.fillRect(QRect(p.x() - 2, p.y() - 2, 4, 4), Qt::black);
 }
 
@@ -287,7 +292,8 @@ bool TPlanModel::ShowPixelArea(QPainter& painter, const PixelRegion& region, boo
     if (FDrawingMode != dmMoveBaseStation)
         return false;
     // Only the visible part is painted: a plan can be far larger than the view.
-    const PixelRegion visible = region.intersected(PixelRegion(ViewRect())).translated(-FHPos, -FVPos);
+    const PixelRegion visible =
+        region.intersected(PixelRegion(ViewRect())).translated(-FHPos, -FVPos);
     if (fill)
         visible.fill(painter, QBrush(Qt::red, Qt::DiagCrossPattern));
     if (frame) {
@@ -306,7 +312,8 @@ bool TPlanModel::Print(QImage& target, QRect& rect)
     const int bottom = std::max(0, rect.y() + rect.height());
     QImage work(right, bottom, QImage::Format_ARGB32_Premultiplied);
     work.fill(Qt::transparent);
-    target = QImage(std::max(0, rect.width()), std::max(0, rect.height()), QImage::Format_ARGB32_Premultiplied);
+    target = QImage(std::max(0, rect.width()), std::max(0, rect.height()),
+                    QImage::Format_ARGB32_Premultiplied);
     target.fill(Qt::transparent);
     if (work.isNull() || target.isNull())
         return true;

@@ -83,7 +83,9 @@ int PlaceStation(TPlanModel& model, QPoint plan)
 EventLog::EventLog(TPlanModel& model, bool withCursor)
 {
     auto id = [this](const char* name) {
-        return [this, name](int ID) { lines << QStringLiteral("%1 %2").arg(QLatin1String(name)).arg(ID); };
+        return [this, name](int ID) {
+            lines << QStringLiteral("%1 %2").arg(QLatin1String(name)).arg(ID);
+        };
     };
     model.OnAddBaseStation = id("AddBaseStation");
     model.OnSelectBaseStation = id("SelectBaseStation");

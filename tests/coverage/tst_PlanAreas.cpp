@@ -204,8 +204,8 @@ void tst_PlanAreas::stationBeyondPerimeter()
     PlaceStation(model, QPoint(210, 300)); // 10 pixels inside the left edge
     double inner = 0, outer = 0, overlap = 0;
     QVERIFY(model.CoveredPixelArea(inner, outer, overlap));
-    const PixelRegion expected =
-        PixelRegion::fromEllipse(110, 200, 310, 400).intersected(PixelRegion::fromRect(200, 200, 400, 400));
+    const PixelRegion expected = PixelRegion::fromEllipse(110, 200, 310, 400)
+                                     .intersected(PixelRegion::fromRect(200, 200, 400, 400));
     QCOMPARE(outer, double(expected.area()) / 400.0);
 
     PlaceStation(model, QPoint(100, 100)); // centre outside: covers nothing
@@ -271,7 +271,8 @@ void tst_PlanAreas::randomPlansMatchBitmap()
         for (int i = 0; i < n; ++i) {
             const double angle = 2 * M_PI * i / n + random.bounded(0.5);
             const double r = 6 + random.bounded(12.0);
-            cells.emplace_back(22 + RoundToInt(r * std::cos(angle)), 17 + RoundToInt(r * std::sin(angle)));
+            cells.emplace_back(22 + RoundToInt(r * std::cos(angle)),
+                               17 + RoundToInt(r * std::sin(angle)));
         }
         Outline(model, dmGrid, cells, true);
         if (model.GetPerimetersCount() == 0)
@@ -286,7 +287,8 @@ void tst_PlanAreas::randomPlansMatchBitmap()
         model.UpdateValidRegion();
         model.SetDefaultRays(20 + int(random.bounded(120)), 40 + int(random.bounded(200)));
         for (int s = 0, count = 1 + int(random.bounded(6)); s < count; ++s)
-            PlaceStation(model, QPoint(60 + int(random.bounded(780)), 60 + int(random.bounded(580))));
+            PlaceStation(model,
+                         QPoint(60 + int(random.bounded(780)), 60 + int(random.bounded(580))));
         // A small client area: the plan rectangle is the scroll extent.
         model.SetClientSize(QSize(200, 150));
         model.Refresh();

@@ -135,7 +135,8 @@ void tst_PlanModel::closingByModeChange()
     model.SetDrawingMode(dmMoveBaseStation);
     if (closes) {
         const int id = model.PlantGrid().Perimeter().ID();
-        QCOMPARE(log.lines, QStringList({QStringLiteral("ClosePerimeter %1").arg(id), "ChangeCoveredArea"}));
+        QCOMPARE(log.lines,
+                 QStringList({QStringLiteral("ClosePerimeter %1").arg(id), "ChangeCoveredArea"}));
         QCOMPARE(model.GetPerimetersCount(), 1);
         QCOMPARE(model.GetSelectedPerimeterID(), id);
         QVERIFY(!model.ValidRegion().isEmpty());
@@ -191,18 +192,21 @@ void tst_PlanModel::deleteSelection()
     } else if (what == "obstacle") {
         ClickAt(model, QPoint(12 * 20, 12 * 20));
         QCOMPARE(model.GetSelectedBondID(), bond);
-        expected = QStringList{"ChangeCoveredArea", QStringLiteral("DeleteSelection %1 %2").arg(etBond).arg(bond)};
+        expected = QStringList{"ChangeCoveredArea",
+                               QStringLiteral("DeleteSelection %1 %2").arg(etBond).arg(bond)};
     } else if (what == "perimeter") {
         ClickAt(model, QPoint(25 * 20 + 5, 20 * 20 + 5));
         QCOMPARE(model.GetSelectedPerimeterID(), perimeter);
-        expected = QStringList{"ChangeCoveredArea",
-                               QStringLiteral("DeleteSelection %1 %2").arg(etPerimeter).arg(perimeter)};
+        expected =
+            QStringList{"ChangeCoveredArea",
+                        QStringLiteral("DeleteSelection %1 %2").arg(etPerimeter).arg(perimeter)};
     } else {
         Press(model, QPoint(104, 104));
         Release(model, QPoint(104, 104));
         QCOMPARE(model.GetSelectedBaseStationID(), station);
-        expected = QStringList{"ChangeCoveredArea",
-                               QStringLiteral("DeleteSelection %1 %2").arg(etBaseStation).arg(station)};
+        expected =
+            QStringList{"ChangeCoveredArea",
+                        QStringLiteral("DeleteSelection %1 %2").arg(etBaseStation).arg(station)};
     }
 
     EventLog log(model);
@@ -217,7 +221,9 @@ void tst_PlanModel::deleteSelection()
         QCOMPARE(model.GetPerimetersCount(), 1);
         QCOMPARE(model.GetBaseStationsCount(), 1);
     } else {
-        QCOMPARE(int(type), int(what == "obstacle" ? etBond : what == "perimeter" ? etPerimeter : etBaseStation));
+        QCOMPARE(int(type), int(what == "obstacle"    ? etBond
+                                : what == "perimeter" ? etPerimeter
+                                                      : etBaseStation));
         QCOMPARE(id, what == "obstacle" ? bond : what == "perimeter" ? perimeter : station);
     }
     if (what == "obstacle")
@@ -261,7 +267,8 @@ void tst_PlanModel::deleteKeyByMode()
     QCOMPARE(model.GetBaseStationsCount(), deletes ? 0 : 1);
     if (deletes)
         QCOMPARE(log.lines,
-                 QStringList({"ChangeCoveredArea", QStringLiteral("DeleteSelection %1 %2").arg(etBaseStation).arg(id)}));
+                 QStringList({"ChangeCoveredArea",
+                              QStringLiteral("DeleteSelection %1 %2").arg(etBaseStation).arg(id)}));
     else
         QVERIFY(log.lines.isEmpty());
 }
@@ -371,7 +378,9 @@ void tst_PlanModel::loadBkImage()
     TPlanModel model;
     SetUp(model, QSize(100, 50));
     QStringList warnings;
-    model.HostWarning = [&](const QString& text, const QString& caption) { warnings << caption + "|" + text; };
+    model.HostWarning = [&](const QString& text, const QString& caption) {
+        warnings << caption + "|" + text;
+    };
 
     QVERIFY(model.LoadBkImage(bmp, false));
     QVERIFY(model.HasPicture());
@@ -451,7 +460,8 @@ void tst_PlanModel::vertexDrag()
     Release(model, toCell * 20 + QPoint(2, 1));
     QCOMPARE(QPoint(vertex->X(), vertex->Y()), expectedCell);
     if (moved)
-        QCOMPARE(log.lines, QStringList({QStringLiteral("MovePoint %1").arg(id), "ChangeCoveredArea"}));
+        QCOMPARE(log.lines,
+                 QStringList({QStringLiteral("MovePoint %1").arg(id), "ChangeCoveredArea"}));
     else
         QVERIFY(log.lines.isEmpty());
 }
@@ -473,8 +483,8 @@ void tst_PlanModel::obstacleDrag()
     QCOMPARE(model.GetSelectedBondID(), id);
     MoveTo(model, QPoint(183, 138), Qt::LeftButton);
     Release(model, QPoint(183, 138));
-    QCOMPARE(log.lines, QStringList({QStringLiteral("SelectBond %1").arg(id), QStringLiteral("MoveBond %1").arg(id),
-                                     "ChangeCoveredArea"}));
+    QCOMPARE(log.lines, QStringList({QStringLiteral("SelectBond %1").arg(id),
+                                     QStringLiteral("MoveBond %1").arg(id), "ChangeCoveredArea"}));
     const TGdPoints& bond = *model.PlantGrid().Bonds().GetItems(0);
     QCOMPARE(QPoint(bond.GetItems(0)->X(), bond.GetItems(0)->Y()), QPoint(8, 6));
     QCOMPARE(model.GetPixelArea(), before);
@@ -494,8 +504,8 @@ void tst_PlanModel::stationPressWithoutMove()
     MoveTo(model, QPoint(205, 205));
     Press(model, QPoint(205, 205));
     Release(model, QPoint(205, 205));
-    QCOMPARE(log.lines,
-             QStringList({QStringLiteral("SelectBaseStation %1").arg(id), QStringLiteral("MoveBaseStation %1").arg(id)}));
+    QCOMPARE(log.lines, QStringList({QStringLiteral("SelectBaseStation %1").arg(id),
+                                     QStringLiteral("MoveBaseStation %1").arg(id)}));
 }
 
 void tst_PlanModel::stationDrag()
@@ -513,8 +523,9 @@ void tst_PlanModel::stationDrag()
     Release(model, QPoint(305, 253));
     const TMyBaseStation& s = *model.BaseStations().GetItemAt(0);
     QCOMPARE(QPoint(s.CentreX(), s.CentreY()), QPoint(300, 250));
-    QCOMPARE(log.lines, QStringList({QStringLiteral("SelectBaseStation %1").arg(id), "CurXY 300 250 1",
-                                     "ChangeCoveredArea", QStringLiteral("MoveBaseStation %1").arg(id)}));
+    QCOMPARE(log.lines,
+             QStringList({QStringLiteral("SelectBaseStation %1").arg(id), "CurXY 300 250 1",
+                          "ChangeCoveredArea", QStringLiteral("MoveBaseStation %1").arg(id)}));
     // Its coverage moved with it.
     QVERIFY(s.OuterRegion().contains(300, 250));
     QVERIFY(!s.OuterRegion().contains(200 - 180, 200));
@@ -534,7 +545,8 @@ void tst_PlanModel::rightClickPopups()
 
     ClickAt(model, QPoint(130, 130), Qt::RightButton);
     QCOMPARE(popups, std::vector<TEditorPopup>({TEditorPopup::Boundary}));
-    QCOMPARE(log.lines.first(), QStringLiteral("SelectBond %1").arg(model.PlantGrid().Bonds().GetItems(0)->ID()));
+    QCOMPARE(log.lines.first(),
+             QStringLiteral("SelectBond %1").arg(model.PlantGrid().Bonds().GetItems(0)->ID()));
 
     ClickAt(model, QPoint(300, 200), Qt::RightButton);
     QCOMPARE(popups.back(), TEditorPopup::Perimeter);

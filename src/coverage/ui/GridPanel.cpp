@@ -50,7 +50,9 @@ void TGridPanel::HookModel()
     FModel.OnClosePerimeter = [this](int id) { emit OnClosePerimeter(id); };
     FModel.OnCloseBond = [this](int id) { emit OnCloseBond(id); };
     FModel.OnChangeCoveredArea = [this] { emit OnChangeCoveredArea(); };
-    FModel.OnDeleteSelection = [this](TGridElementType type, int id) { emit OnDeleteSelection(type, id); };
+    FModel.OnDeleteSelection = [this](TGridElementType type, int id) {
+        emit OnDeleteSelection(type, id);
+    };
     FModel.OnCurXY = [this](int x, int y, int kind) { emit OnCurXY(x, y, kind); };
     FModel.OnClick = [this] { emit OnClick(this); };
     FModel.OnRepaint = [this] { emit OnRepaint(this); };
@@ -105,7 +107,8 @@ void TGridPanel::HookModel()
         }
         // Not inside the paint event: a modal box there would paint again.
         QPointer<TGridPanel> self(this);
-        QTimer::singleShot(0, this, [self, text, caption] { QMessageBox::critical(self, caption, text); });
+        QTimer::singleShot(0, this,
+                           [self, text, caption] { QMessageBox::critical(self, caption, text); });
     };
 }
 
@@ -156,7 +159,8 @@ void TGridPanel::paintEvent(QPaintEvent* /*event*/)
     if (FBuffer.size() != size) {
         FBuffer = QImage(size, QImage::Format_ARGB32_Premultiplied);
         if (FBuffer.isNull()) {
-            PaintFailed(QStringLiteral("Internal error painting (CreateCompatibleDC), Terminate the application ?"));
+            PaintFailed(QStringLiteral(
+                "Internal error painting (CreateCompatibleDC), Terminate the application ?"));
             return;
         }
     }
@@ -168,7 +172,8 @@ void TGridPanel::paintEvent(QPaintEvent* /*event*/)
     }
     QPainter screen;
     if (!screen.begin(viewport())) {
-        PaintFailed(QStringLiteral("Internal error painting (BeginPaint), Terminate the application ?"));
+        PaintFailed(
+            QStringLiteral("Internal error painting (BeginPaint), Terminate the application ?"));
         return;
     }
     screen.drawImage(0, 0, FBuffer);

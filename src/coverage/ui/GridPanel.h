@@ -98,7 +98,10 @@ public:
     void DeleteBaseStation(int ID) { FModel.DeleteBaseStation(ID); }
     void DeleteBond(int ID) { FModel.DeleteBond(ID); }
     void DeletePerimeter(int ID) { FModel.DeletePerimeter(ID); }
-    void DeleteSelection(TGridElementType& ElemType, int& ID) { FModel.DeleteSelection(ElemType, ID); }
+    void DeleteSelection(TGridElementType& ElemType, int& ID)
+    {
+        FModel.DeleteSelection(ElemType, ID);
+    }
     void Undo() { FModel.Undo(); }
     void ClearGrid() { FModel.ClearGrid(); }
     void SetDefaultRays(int a, int b) { FModel.SetDefaultRays(a, b); }
@@ -106,8 +109,14 @@ public:
     void CorrectRays(double factor) { FModel.CorrectRays(factor); }
     int GetMinRay() const { return FModel.GetMinRay(); }
     int GetMaxRay() const { return FModel.GetMaxRay(); }
-    void InitBaseStationPensAndBrushes(TMyBaseStation& s) { FModel.InitBaseStationPensAndBrushes(s); }
-    void InitBaseStationEventsAndNeighborhood(TMyBaseStation& s) { FModel.InitBaseStationEventsAndNeighborhood(s); }
+    void InitBaseStationPensAndBrushes(TMyBaseStation& s)
+    {
+        FModel.InitBaseStationPensAndBrushes(s);
+    }
+    void InitBaseStationEventsAndNeighborhood(TMyBaseStation& s)
+    {
+        FModel.InitBaseStationEventsAndNeighborhood(s);
+    }
     void SetAllBaseStationsPensAndBrushes() { FModel.SetAllBaseStationsPensAndBrushes(); }
 
     // ---- areas -------------------------------------------------------------------
@@ -130,7 +139,10 @@ public:
     bool EnhanceGrid(bool finer) { return FModel.EnhanceGrid(finer); }
     bool CanEnhanceResolution() const { return FModel.CanEnhanceResolution(); }
     bool CanReduceResolution() const { return FModel.CanReduceResolution(); }
-    void LoadBkImage(const QString& fileName, bool transparent) { FModel.LoadBkImage(fileName, transparent); }
+    void LoadBkImage(const QString& fileName, bool transparent)
+    {
+        FModel.LoadBkImage(fileName, transparent);
+    }
     void ClearImage() { FModel.ClearImage(); }
     void ComputeAndInvalidate(bool immediate) { FModel.ComputeAndInvalidate(immediate); }
     void SetConstraints() { FModel.SetConstraints(); }

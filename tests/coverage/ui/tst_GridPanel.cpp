@@ -12,11 +12,12 @@ namespace {
 
 // Mouse events in viewport (client) pixels, with the buttons held given
 // explicitly so that drags are what they say.
-void Mouse(TGridPanel& panel, QEvent::Type type, QPoint client, Qt::MouseButton button, Qt::MouseButtons buttons,
-           Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+void Mouse(TGridPanel& panel, QEvent::Type type, QPoint client, Qt::MouseButton button,
+           Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     QWidget* viewport = panel.viewport();
-    QMouseEvent event(type, QPointF(client), QPointF(viewport->mapToGlobal(client)), button, buttons, modifiers);
+    QMouseEvent event(type, QPointF(client), QPointF(viewport->mapToGlobal(client)), button,
+                      buttons, modifiers);
     QApplication::sendEvent(viewport, &event);
 }
 
@@ -55,7 +56,9 @@ struct Log
     explicit Log(TGridPanel& panel)
     {
         auto id = [this](const char* name) {
-            return [this, name](int ID) { lines << QStringLiteral("%1 %2").arg(QLatin1String(name)).arg(ID); };
+            return [this, name](int ID) {
+                lines << QStringLiteral("%1 %2").arg(QLatin1String(name)).arg(ID);
+            };
         };
         QObject::connect(&panel, &TGridPanel::OnAddBaseStation, id("AddBaseStation"));
         QObject::connect(&panel, &TGridPanel::OnSelectBaseStation, id("SelectBaseStation"));
@@ -66,10 +69,12 @@ struct Log
         QObject::connect(&panel, &TGridPanel::OnMovePoint, id("MovePoint"));
         QObject::connect(&panel, &TGridPanel::OnClosePerimeter, id("ClosePerimeter"));
         QObject::connect(&panel, &TGridPanel::OnCloseBond, id("CloseBond"));
-        QObject::connect(&panel, &TGridPanel::OnChangeCoveredArea, [this] { lines << "ChangeCoveredArea"; });
-        QObject::connect(&panel, &TGridPanel::OnDeleteSelection, [this](TGridElementType type, int ID) {
-            lines << QStringLiteral("DeleteSelection %1 %2").arg(int(type)).arg(ID);
-        });
+        QObject::connect(&panel, &TGridPanel::OnChangeCoveredArea,
+                         [this] { lines << "ChangeCoveredArea"; });
+        QObject::connect(
+            &panel, &TGridPanel::OnDeleteSelection, [this](TGridElementType type, int ID) {
+                lines << QStringLiteral("DeleteSelection %1 %2").arg(int(type)).arg(ID);
+            });
     }
     QStringList lines;
 };
@@ -104,7 +109,8 @@ private slots:
 
 private:
     TGridPanel* panel = nullptr;
-    QMenu *stationMenu = nullptr, *gridMenu = nullptr, *perimeterMenu = nullptr, *boundaryMenu = nullptr;
+    QMenu *stationMenu = nullptr, *gridMenu = nullptr, *perimeterMenu = nullptr,
+          *boundaryMenu = nullptr;
 };
 
 void tst_GridPanel::init()
@@ -141,7 +147,8 @@ void tst_GridPanel::drawAndPlaceWithTheMouse()
     Log log(*panel);
     Outline(*panel, dmGrid, {{1, 1}, {25, 1}, {25, 20}, {1, 20}});
     const int perimeter = panel->Model().PlantGrid().Perimeter().ID();
-    QCOMPARE(log.lines, QStringList({QStringLiteral("ClosePerimeter %1").arg(perimeter), "ChangeCoveredArea"}));
+    QCOMPARE(log.lines, QStringList({QStringLiteral("ClosePerimeter %1").arg(perimeter),
+                                     "ChangeCoveredArea"}));
     QCOMPARE(panel->GetPerimetersCount(), 1);
     QCOMPARE(panel->GetPixelArea(), 24.0 * 19.0);
 
@@ -184,7 +191,9 @@ void tst_GridPanel::deleteKey()
     QCOMPARE(panel->GetBaseStationsCount(), deletes ? 0 : 1);
     QCOMPARE(panel->GetPerimetersCount(), 1);
     if (deletes)
-        QCOMPARE(log.lines, QStringList({"ChangeCoveredArea", QStringLiteral("DeleteSelection %1 1").arg(etBaseStation)}));
+        QCOMPARE(log.lines,
+                 QStringList({"ChangeCoveredArea",
+                              QStringLiteral("DeleteSelection %1 1").arg(etBaseStation)}));
     else
         QVERIFY(log.lines.isEmpty());
 }
@@ -242,7 +251,8 @@ void tst_GridPanel::zoomAndPrint()
     panel->Zoom(2);
     QCOMPARE(panel->GetPxSide(), 40);
     QCOMPARE(panel->GetCurrentZoom(), 2.0);
-    QCOMPARE(panel->horizontalScrollBar()->maximum(), 22 * 40 + 40 + 1 - panel->viewport()->width());
+    QCOMPARE(panel->horizontalScrollBar()->maximum(),
+             22 * 40 + 40 + 1 - panel->viewport()->width());
     panel->Zoom(-2);
     QCOMPARE(panel->GetPxSide(), 20);
     panel->Zoom(2);
