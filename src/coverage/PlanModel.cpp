@@ -2,6 +2,8 @@
 
 #include "plan/Rounding.h"
 
+#include <QFile>
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -54,6 +56,8 @@ TPlanModel::~TPlanModel()
     // The list observes the preview station: let it go first.
     FBaseStations.reset();
     FPreviewStation.reset();
+    if (FDebugMode && FFileDebug)
+        FinishDebug();
 }
 
 void TPlanModel::CreateWnd()
@@ -70,6 +74,8 @@ void TPlanModel::CreateWnd()
     FDefPerimeterPen = FPlantGrid->PerimeterPen;
     FDefBoundaryPen = FPlantGrid->BoundaryPen;
     InitBaseStationPensAndBrushes(*FPreviewStation);
+    if (FDebugMode)
+        InitDebug();
 }
 
 void TPlanModel::ResetComponent()
@@ -281,6 +287,9 @@ void TPlanModel::SetDrawingMode(TDrawingMode mode)
         SetCursor(TEditorCursor::Default);
         break;
     }
+    static const char* const names[] = {"dmGrid", "dmBoundary", "dmAddBaseStation",
+                                        "dmMoveBaseStation"};
+    Log(QStringLiteral("Set Drawing mnode to ==> ") + QLatin1String(names[mode]));
     Invalidate();
 }
 

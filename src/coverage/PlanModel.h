@@ -38,6 +38,7 @@
 #include <vector>
 
 class QPainter;
+class QFile;
 
 enum TDrawingMode
 {
@@ -82,6 +83,19 @@ using TElementTypeEvent = std::function<void(TGridElementType ElemType, int ID)>
 using TCurXY = std::function<void(int X, int Y, int kind)>;
 using TEditorNotify = std::function<void()>;
 using TOptimiseEvent = std::function<void(int numBS)>;
+
+enum TOptimiseFlags
+{
+    opMinArea,
+    opMaxArea
+};
+
+enum TOptimisePrecision
+{
+    opPrecMin,
+    opPrecMed,
+    opPrecMax
+};
 
 // What the host should show as the pointer over the editor.
 enum class TEditorCursor
@@ -145,6 +159,10 @@ public:
     std::function<void()> HostRangeChanged;
     // A click gives the editor the keyboard focus.
     std::function<void()> HostFocus;
+    // A plain message box with an OK button (text, caption).
+    std::function<void(const QString& text, const QString& caption)> HostMessage;
+    // A question with OK and Cancel (text, caption); true for OK.
+    std::function<bool(const QString& text, const QString& caption)> HostOkCancel;
 
     // ---- construction and lifecycle -----------------------------------
     // What window creation does once the properties are set: the defaults
@@ -310,6 +328,42 @@ public:
     QPoint AddPos() const { return {FAddX, FAddY}; }
     TEditorCursor Cursor() const { return FCursor; }
 
+    // ---- plan file (PlanFile.cpp) ----------------------------------------
+    // Writes through a temporary file and a rename, so a failed save keeps the
+    // previous file; throws PlanFileError (coverage/PlanFile.h) on failure.
+    void SaveToFile(const QString& fileName);
+    QByteArray SaveToBytes() const;
+    // False on any error, with the reason in LastReadError(); what was read
+    // before the error stays (the caller resets the editor).
+    bool ReadFromFile(const QString& fileName);
+    bool ReadFromBytes(const QByteArray& bytes);
+    const QString& LastReadError() const { return FLastReadError; }
+
+    // ---- automatic placement (Optimise.cpp) -----------------------------
+    // inner, outer, overlap in cells; false after an error.
+    using TCoverMeasure = std::function<bool(double& inner, double& outer, double& overlap)>;
+    bool Optimise(TOptimiseFlags flags, TOptimisePrecision precision, bool showProgress,
+                  int& attempts, int& estimate);
+    // The same run measuring with the given function instead of
+    // CoveredPixelArea (the benchmark's reference).
+    bool OptimiseWith(TOptimiseFlags flags, TOptimisePrecision precision, bool showProgress,
+                      int& attempts, int& estimate, const TCoverMeasure& measure);
+    void GetMinMaxX(int& min, int& max) const;
+    void GetMinMaxY(int& min, int& max) const;
+
+    // ---- debug log (DebugLog.cpp) ----------------------------------------
+    const QString& DebugFileName() const { return FDebugFileName; }
+    void SetDebugFileName(const QString& name) { FDebugFileName = name; }
+    bool DebugMode() const { return FDebugMode; }
+    void SetDebugMode(bool value) { FDebugMode = value; }
+    bool FileDebug() const { return FFileDebug; }
+    void SetFileDebug(bool value) { FFileDebug = value; }
+    bool LogActive() const { return FLogActive; }
+    void ActivateLogFile(bool active);
+    void InitDebug();
+    void DebugMessage(const QString& text);
+    void FinishDebug();
+
     // ---- parts, for the forwarding widget, the plan file and tests -------
     TPlantGrid& PlantGrid() { return *FPlantGrid; }
     const TPlantGrid& PlantGrid() const { return *FPlantGrid; }
@@ -396,4 +450,16 @@ private:
     QSize FClientSize{0, 0};
     QPoint FExtentMarker{0, 0};
     TEditorCursor FCursor = TEditorCursor::Default;
+
+    // plan file
+    void ReadPlan(const QByteArray& bytes);
+    QString FLastReadError;
+
+    // debug log
+    void Log(const QString& line) const;
+    QString FDebugFileName;
+    bool FDebugMode = false;
+    bool FFileDebug = false;
+    bool FLogActive = false;
+    std::unique_ptr<QFile> FDebugFile;
 };

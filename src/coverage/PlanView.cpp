@@ -239,15 +239,18 @@ void TPlanModel::DoubleBufferedDraw(QPainter& painter)
     switch (FDrawingMode) {
     case dmGrid:
     case dmBoundary:
+        Log(QStringLiteral("DrawAllCoveredAreas: dmBoundary"));
         FPreviewStation->Visible = false;
         FBaseStations->DrawAllCoveredAreas(painter, false, selected, FHPos, FVPos);
         break;
     case dmAddBaseStation:
+        Log(QStringLiteral("DrawAllCoveredAreas: dmAddBaseStation"));
         FPreviewStation->MoveTo(FAddX - FHPos, FAddY - FVPos);
         FPreviewStation->Visible = true;
         FBaseStations->DrawAllCoveredAreas(painter, true, selected, FHPos, FVPos);
         break;
     case dmMoveBaseStation:
+        Log(QStringLiteral("DrawAllCoveredAreas: dmMoveBaseStation"));
         FPreviewStation->Visible = false;
         FBaseStations->DrawAllCoveredAreas(painter, false, selected, FHPos, FVPos);
         if (FSelectedPoint)

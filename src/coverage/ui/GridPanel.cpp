@@ -34,6 +34,9 @@ TGridPanel::~TGridPanel()
     FModel.HostFocus = nullptr;
     FModel.HostWarning = nullptr;
     FModel.HostError = nullptr;
+    FModel.HostMessage = nullptr;
+    FModel.HostOkCancel = nullptr;
+    FModel.HostProcessMessages = nullptr;
 }
 
 void TGridPanel::HookModel()
@@ -99,6 +102,13 @@ void TGridPanel::HookModel()
     FModel.HostFocus = [this] { setFocus(Qt::MouseFocusReason); };
     FModel.HostWarning = [this](const QString& text, const QString& caption) {
         QMessageBox::warning(this, caption, text);
+    };
+    FModel.HostMessage = [this](const QString& text, const QString& caption) {
+        QMessageBox::information(this, caption, text);
+    };
+    FModel.HostOkCancel = [this](const QString& text, const QString& caption) {
+        return QMessageBox::question(this, caption, text, QMessageBox::Ok | QMessageBox::Cancel,
+                                     QMessageBox::Ok) == QMessageBox::Ok;
     };
     FModel.HostError = [this](const QString& text, const QString& caption) {
         if (!FPainting) {

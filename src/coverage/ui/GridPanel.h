@@ -150,6 +150,33 @@ public:
     int hpos() const { return FModel.hpos(); }
     int vpos() const { return FModel.vpos(); }
 
+    // Plan file: SaveToFile throws PlanFileError (coverage/PlanFile.h).
+    void SaveToFile(const QString& fileName) { FModel.SaveToFile(fileName); }
+    bool ReadFromFile(const QString& fileName) { return FModel.ReadFromFile(fileName); }
+
+    // Automatic placement. With showProgress the plan repaints after every
+    // step, pending events run and a label counts the stations tried; the
+    // editor takes no mouse or key input meanwhile, since the run holds on to
+    // the station it is walking.
+    bool Optimise(TOptimiseFlags flags, TOptimisePrecision precision, bool showProgress,
+                  int& attempts, int& estimate);
+    void GetMinMaxX(int& min, int& max) const { FModel.GetMinMaxX(min, max); }
+    void GetMinMaxY(int& min, int& max) const { FModel.GetMinMaxY(min, max); }
+    // The text of the progress label while a run shows its progress.
+    QString OptimiseProgressText() const;
+
+    // Debug log.
+    QString DebugFileName() const { return FModel.DebugFileName(); }
+    void SetDebugFileName(const QString& name) { FModel.SetDebugFileName(name); }
+    bool DebugMode() const { return FModel.DebugMode(); }
+    void SetDebugMode(bool value) { FModel.SetDebugMode(value); }
+    bool FileDebug() const { return FModel.FileDebug(); }
+    void SetFileDebug(bool value) { FModel.SetFileDebug(value); }
+    void ActivateLogFile(bool active) { FModel.ActivateLogFile(active); }
+    void InitDebug() { FModel.InitDebug(); }
+    void DebugMessage(const QString& text) { FModel.DebugMessage(text); }
+    void FinishDebug() { FModel.FinishDebug(); }
+
 signals:
     void OnAddBaseStation(int ID);
     void OnSelectBaseStation(int ID);
@@ -190,4 +217,5 @@ private:
     QImage FBuffer;
     bool FReportingPaintError = false;
     bool FPainting = false;
+    class QLabel* FOptimiseLabel = nullptr;
 };

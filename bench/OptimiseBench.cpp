@@ -1,0 +1,78 @@
+// Automatic placement on a 100 x 100-cell square plan (20-pixel cells, rays
+// 144 and 187, outer coverage): Optimise_Spans measures the covered areas the
+// way the editor does (span counts), Optimise_Bitmap paints them into an 8-bit
+// bitmap of the plan and counts pixels after every step. Both runs place the
+// same stations; the ratio is the point. Optimise_Spans_PrecMax is the
+// slowest precision with the editor's measurement.
+
+#include "coverage/Optimise.h"
+#include "coverage/PlanModel.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+std::unique_ptr<TPlanModel> SquarePlan()
+{
+    auto model = std::make_unique<TPlanModel>();
+    model->SetPxSide(20);
+    model->CreateWnd();
+    model->SetClientSize(QSize(2100, 2100));
+    model->SetConstraints();
+    model->SetDefaultRays(144, 187);
+    model->SetDrawingMode(dmGrid);
+    for (const QPoint c :
+         {QPoint(0, 0), QPoint(100, 0), QPoint(100, 100), QPoint(0, 100), QPoint(0, 0)})
+        model->PlantGrid().Perimeter().AddPoint(c.x(), c.y());
+    model->SetDrawingMode(dmMoveBaseStation);
+    return model;
+}
+
+void Run(benchmark::State& state, TOptimisePrecision precision, bool bitmap)
+{
+    int attempts = 0, estimate = 0, stations = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<TPlanModel> model = SquarePlan();
+        state.ResumeTiming();
+        if (bitmap) {
+            TPlanModel& m = *model;
+            m.OptimiseWith(opMaxArea, precision, false, attempts, estimate,
+                           [&m](double& i, double& o, double& v) {
+                               return BitmapCoveredPixelArea(m, i, o, v);
+                           });
+        } else {
+            model->Optimise(opMaxArea, precision, false, attempts, estimate);
+        }
+        stations = model->GetBaseStationsCount();
+        state.PauseTiming();
+        model.reset();
+        state.ResumeTiming();
+    }
+    state.counters["attempts"] = attempts;
+    state.counters["stations"] = stations;
+    state.counters["estimate"] = estimate;
+}
+
+void Optimise_Spans(benchmark::State& state)
+{
+    Run(state, opPrecMin, false);
+}
+
+void Optimise_Bitmap(benchmark::State& state)
+{
+    Run(state, opPrecMin, true);
+}
+
+void Optimise_Spans_PrecMax(benchmark::State& state)
+{
+    Run(state, opPrecMax, false);
+}
+
+} // namespace
+
+BENCHMARK(Optimise_Spans)->Unit(benchmark::kMillisecond);
+BENCHMARK(Optimise_Bitmap)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(Optimise_Spans_PrecMax)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -1,0 +1,185 @@
+#include "PlanFixture.h"
+
+#include "coverage/Optimise.h"
+#include "coverage/PlanModel.h"
+
+#include <QtTest>
+
+using namespace planfixture;
+
+namespace {
+
+QList<QPoint> Positions(const TPlanModel& model)
+{
+    QList<QPoint> result;
+    for (int i = 0; i < model.BaseStations().GetItemsCount(); ++i) {
+        const TMyBaseStation* s = model.BaseStations().GetItemAt(i);
+        result << QPoint(s->Left(), s->Top());
+    }
+    return result;
+}
+
+} // namespace
+
+class tst_Optimise : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void noPerimeter();
+    void minMax();
+    void estimateOnHundredCellSquare();
+    void tinyPerimeterTriesOneStation();
+    void coveredPlantKeepsItsStations();
+    void spansAndBitmapPlaceAlike_data();
+    void spansAndBitmapPlaceAlike();
+    void progressLetsMessagesRun();
+};
+
+void tst_Optimise::noPerimeter()
+{
+    TPlanModel model;
+    SetUp(model);
+    int attempts = -1, estimate = -1;
+    QVERIFY(model.Optimise(opMaxArea, opPrecMin, false, attempts, estimate));
+    QCOMPARE(attempts, 0);
+    QCOMPARE(estimate, 0);
+    QCOMPARE(model.GetBaseStationsCount(), 0);
+}
+
+void tst_Optimise::minMax()
+{
+    TPlanModel model;
+    SetUp(model);
+    int lo = -1, hi = -1;
+    // Without vertices: the starting values, in pixels.
+    model.GetMinMaxX(lo, hi);
+    QCOMPARE(lo, 1000 * 20);
+    QCOMPARE(hi, 0);
+    Perimeter(model, 2, 3, 10, 12);
+    model.GetMinMaxX(lo, hi);
+    QCOMPARE(lo, 40);
+    QCOMPARE(hi, 200);
+    model.GetMinMaxY(lo, hi);
+    QCOMPARE(lo, 60);
+    QCOMPARE(hi, 240);
+}
+
+void tst_Optimise::estimateOnHundredCellSquare()
+{
+    TPlanModel model;
+    SetUp(model, QSize(2100, 2100));
+    Perimeter(model, 0, 0, 100, 100);
+    QCOMPARE(model.GetPixelArea(), 10000.0);
+    QStringList events;
+    model.OnOptimiseEvent = [&](int n) { events << QStringLiteral("tried %1").arg(n); };
+    QList<int> added;
+    model.OnAddBaseStation = [&](int id) { added << id; };
+    int changes = 0;
+    model.OnChangeCoveredArea = [&]() { ++changes; };
+    int attempts = 0, estimate = 0;
+    QVERIFY(model.Optimise(opMaxArea, opPrecMin, false, attempts, estimate));
+    QCOMPARE(estimate, 29);
+    QVERIFY(attempts >= 1);
+    QCOMPARE(model.GetBaseStationsCount(), added.size());
+    QVERIFY(model.GetBaseStationsCount() >= attempts - 1);
+    QCOMPARE(events.size(), attempts);
+    QCOMPARE(events.last(), QStringLiteral("tried %1").arg(attempts));
+    QCOMPARE(changes, added.size());
+    // The run ends when the uncovered area is below a fifth of the plan, or
+    // when a station did not help.
+    double inner, outer, overlap;
+    QVERIFY(model.CoveredPixelArea(inner, outer, overlap));
+    QVERIFY(outer > 0);
+    QVERIFY(10000 - outer < 2000 || attempts > model.GetBaseStationsCount());
+}
+
+void tst_Optimise::tinyPerimeterTriesOneStation()
+{
+    TPlanModel model;
+    SetUp(model);
+    Perimeter(model, 3, 3, 6, 6);
+    QList<int> added;
+    model.OnAddBaseStation = [&](int id) { added << id; };
+    int attempts = 0, estimate = -1;
+    QVERIFY(model.Optimise(opMaxArea, opPrecMin, false, attempts, estimate));
+    QCOMPARE(attempts, 1);
+    QCOMPARE(estimate, 0);
+    QCOMPARE(model.GetBaseStationsCount(), 0);
+    QVERIFY(added.isEmpty());
+}
+
+void tst_Optimise::coveredPlantKeepsItsStations()
+{
+    TPlanModel model;
+    SetUp(model);
+    Perimeter(model, 2, 2, 8, 8);
+    const int id = PlaceStation(model, QPoint(100, 100));
+    model.SetDrawingMode(dmMoveBaseStation);
+    int attempts = 0, estimate = 0;
+    QVERIFY(model.Optimise(opMinArea, opPrecMed, false, attempts, estimate));
+    QCOMPARE(attempts, 1);
+    QCOMPARE(model.GetBaseStationsCount(), 1);
+    QCOMPARE(model.BaseStations().GetItemAt(0)->ID, id);
+}
+
+void tst_Optimise::spansAndBitmapPlaceAlike_data()
+{
+    QTest::addColumn<int>("flags");
+    QTest::addColumn<int>("precision");
+    QTest::newRow("outer, coarse") << int(opMaxArea) << int(opPrecMin);
+    QTest::newRow("inner, medium") << int(opMinArea) << int(opPrecMed);
+}
+
+void tst_Optimise::spansAndBitmapPlaceAlike()
+{
+    QFETCH(int, flags);
+    QFETCH(int, precision);
+    TPlanModel spans, bitmap;
+    for (TPlanModel* m : {&spans, &bitmap}) {
+        SetUp(*m);
+        Perimeter(*m, 1, 1, 30, 22);
+        Obstacle(*m, 10, 8, 14, 16);
+        m->SetDrawingMode(dmMoveBaseStation);
+    }
+    int a1 = 0, e1 = 0, a2 = 0, e2 = 0;
+    QVERIFY(spans.Optimise(TOptimiseFlags(flags), TOptimisePrecision(precision), false, a1, e1));
+    QVERIFY(bitmap.OptimiseWith(
+        TOptimiseFlags(flags), TOptimisePrecision(precision), false, a2, e2,
+        [&](double& i, double& o, double& v) { return BitmapCoveredPixelArea(bitmap, i, o, v); }));
+    QCOMPARE(a2, a1);
+    QCOMPARE(e2, e1);
+    QVERIFY(spans.GetBaseStationsCount() > 0);
+    QCOMPARE(Positions(bitmap), Positions(spans));
+    double i1, o1, v1, i2, o2, v2;
+    QVERIFY(spans.CoveredPixelArea(i1, o1, v1));
+    QVERIFY(BitmapCoveredPixelArea(spans, i2, o2, v2));
+    QCOMPARE(i2, i1);
+    QCOMPARE(o2, o1);
+    QCOMPARE(v2, v1);
+}
+
+void tst_Optimise::progressLetsMessagesRun()
+{
+    TPlanModel model;
+    SetUp(model);
+    Perimeter(model, 1, 1, 20, 15);
+    int processed = 0, invalidated = 0;
+    model.HostProcessMessages = [&]() { ++processed; };
+    model.HostInvalidate = [&]() { ++invalidated; };
+    int attempts = 0, estimate = 0;
+    QVERIFY(model.Optimise(opMaxArea, opPrecMin, true, attempts, estimate));
+    QVERIFY(processed > attempts);
+    QVERIFY(invalidated >= processed);
+
+    TPlanModel quiet;
+    SetUp(quiet);
+    Perimeter(quiet, 1, 1, 20, 15);
+    int quietProcessed = 0;
+    quiet.HostProcessMessages = [&]() { ++quietProcessed; };
+    QVERIFY(quiet.Optimise(opMaxArea, opPrecMin, false, attempts, estimate));
+    QCOMPARE(quietProcessed, 0);
+}
+
+QTEST_GUILESS_MAIN(tst_Optimise)
+#include "tst_Optimise.moc"

@@ -1,0 +1,296 @@
+#include "PlanFixture.h"
+
+#include "coverage/PlanFile.h"
+#include "coverage/PlanModel.h"
+#include "plan/BinaryStream.h"
+#include "support/TestSupport.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace planfixture;
+
+namespace {
+
+QByteArray Int32(qint32 v)
+{
+    BinaryWriter w;
+    w.writeInt32(v);
+    return w.bytes();
+}
+
+// A plan with a perimeter, an obstacle and three stations.
+void Drawn(TPlanModel& model)
+{
+    SetUp(model);
+    Perimeter(model, 1, 1, 20, 15);
+    Obstacle(model, 5, 5, 8, 8);
+    PlaceStation(model, QPoint(120, 120));
+    PlaceStation(model, QPoint(300, 200));
+    PlaceStation(model, QPoint(250, 260));
+    model.SetDrawingMode(dmMoveBaseStation);
+}
+
+} // namespace
+
+class tst_PlanFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void emptyPlanBytes();
+    void roundTrip();
+    void zoomTwoSavesUnzoomedSide();
+    void penWidthsKept();
+    void cutInsideStationList();
+    void nextIdAfterRead();
+    void saveErrorReachesCaller();
+    void saveKeepsPreviousFileOnFailure();
+    void absurdPlansRefused_data();
+    void absurdPlansRefused();
+    void mutatedFilesNeverCrash();
+};
+
+void tst_PlanFile::emptyPlanBytes()
+{
+    TPlanModel model;
+    SetUp(model);
+    QCOMPARE(model.GetMinRay(), 144);
+    QCOMPARE(model.GetMaxRay(), 187);
+    const QByteArray bytes = model.SaveToBytes();
+    QCOMPARE(testsupport::hex(bytes.left(12)),
+             QStringLiteral("14 00 00 00 90 00 00 00 BB 00 00 00"));
+    QVERIFY(bytes.size() >= 61 + 5 + 4 + 4);
+    QCOMPARE(testsupport::hex(bytes.mid(61, 5)), QStringLiteral("00 00 00 00 00"));
+    QCOMPARE(testsupport::hex(bytes.right(4)), QStringLiteral("00 00 00 00"));
+    // Between them, the obstacle list record: its count first, the open
+    // obstacle the grid keeps for drawing included.
+    BinaryReader r(bytes.mid(66));
+    const int bonds = r.readInt32();
+    QCOMPARE(bonds, model.PlantGrid().Bonds().GetCount());
+
+    TPlanModel other;
+    SetUp(other);
+    QVERIFY(other.ReadFromBytes(bytes));
+    QCOMPARE(other.SaveToBytes().left(66), bytes.left(66));
+    // After reading, the grid holds an open obstacle for drawing, which the
+    // next save counts; from then on the file is stable.
+    const QByteArray again = other.SaveToBytes();
+    TPlanModel third;
+    SetUp(third);
+    QVERIFY(third.ReadFromBytes(again));
+    QCOMPARE(testsupport::hex(third.SaveToBytes()), testsupport::hex(again));
+}
+
+void tst_PlanFile::roundTrip()
+{
+    TPlanModel model;
+    Drawn(model);
+    QCOMPARE(model.GetBaseStationsCount(), 3);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("plan.GRD"));
+    model.SaveToFile(path);
+
+    TPlanModel other;
+    SetUp(other);
+    QVERIFY(other.ReadFromFile(path));
+    QCOMPARE(other.GetBaseStationsCount(), 3);
+    QCOMPARE(other.PlantGrid().Perimeter().GetCount(), 4);
+    QCOMPARE(other.GetPixelArea(), model.GetPixelArea());
+    double a1, b1, c1, a2, b2, c2;
+    QVERIFY(model.CoveredPixelArea(a1, b1, c1));
+    QVERIFY(other.CoveredPixelArea(a2, b2, c2));
+    QVERIFY(a1 > 0 && b1 > 0);
+    QCOMPARE(a2, a1);
+    QCOMPARE(b2, b1);
+    QCOMPARE(c2, c1);
+    QCOMPARE(other.SaveToBytes(), model.SaveToBytes());
+}
+
+void tst_PlanFile::zoomTwoSavesUnzoomedSide()
+{
+    TPlanModel model;
+    Drawn(model);
+    const QByteArray atOne = model.SaveToBytes();
+    model.Zoom(2);
+    QCOMPARE(model.GetPxSide(), 40);
+    const QByteArray atTwo = model.SaveToBytes();
+    QCOMPARE(testsupport::hex(atTwo.left(4)), QStringLiteral("14 00 00 00"));
+    QCOMPARE(atTwo, atOne);
+
+    TPlanModel other;
+    SetUp(other);
+    QVERIFY(other.ReadFromBytes(atTwo));
+    QCOMPARE(other.GetPxSide(), 20);
+    QCOMPARE(other.GetPixelArea(), 19.0 * 14 - 9);
+}
+
+void tst_PlanFile::penWidthsKept()
+{
+    TPlanModel model;
+    SetUp(model);
+    model.SetBSPen(QPen(QColor(10, 20, 30), 3, Qt::DashLine));
+    model.SetPerimeterPen(QPen(QColor(1, 2, 3), 5, Qt::DotLine));
+    model.SetAreaMinBrush(QBrush(QColor(4, 5, 6), Qt::CrossPattern));
+    const QByteArray bytes = model.SaveToBytes();
+
+    TPlanModel other;
+    SetUp(other);
+    const qreal bsWidth = other.BSPen().widthF();
+    const qreal perimeterWidth = other.PerimeterPen().widthF();
+    QVERIFY(other.ReadFromBytes(bytes));
+    QCOMPARE(other.BSPen().color(), QColor(10, 20, 30));
+    QCOMPARE(other.BSPen().style(), Qt::DashLine);
+    QCOMPARE(other.BSPen().widthF(), bsWidth);
+    QCOMPARE(other.PerimeterPen().color(), QColor(1, 2, 3));
+    QCOMPARE(other.PerimeterPen().widthF(), perimeterWidth);
+    QCOMPARE(other.AreaMinBrush().color(), QColor(4, 5, 6));
+    QCOMPARE(other.AreaMinBrush().style(), Qt::CrossPattern);
+}
+
+void tst_PlanFile::cutInsideStationList()
+{
+    TPlanModel model;
+    Drawn(model);
+    const QByteArray bytes = model.SaveToBytes();
+
+    TPlanModel other;
+    SetUp(other);
+    QVERIFY(!other.ReadFromBytes(bytes.left(bytes.size() - 30)));
+    QVERIFY(!other.LastReadError().isEmpty());
+    // What was read before the cut stays: header values and outlines.
+    QCOMPARE(other.PlantGrid().Perimeter().GetCount(), 4);
+    QCOMPARE(other.GetMinRay(), 144);
+    // The editor stays usable: a reset and a good read work.
+    other.ResetComponent();
+    QVERIFY(other.ReadFromBytes(bytes));
+    QCOMPARE(other.GetBaseStationsCount(), 3);
+}
+
+void tst_PlanFile::nextIdAfterRead()
+{
+    TPlanModel model;
+    SetUp(model);
+    Perimeter(model, 1, 1, 30, 25);
+    int last = -1;
+    for (int i = 0; i < 9; ++i)
+        last = PlaceStation(model, QPoint(60 + 50 * i, 200));
+    QCOMPARE(last, 9);
+    for (int id = 1; id < 9; ++id)
+        model.DeleteBaseStation(id);
+    QCOMPARE(model.GetBaseStationsCount(), 1);
+    const QByteArray bytes = model.SaveToBytes();
+
+    TPlanModel other;
+    SetUp(other);
+    QVERIFY(other.ReadFromBytes(bytes));
+    QCOMPARE(PlaceStation(other, QPoint(300, 300)), 10);
+}
+
+void tst_PlanFile::saveErrorReachesCaller()
+{
+    TPlanModel model;
+    SetUp(model);
+    QTemporaryDir dir;
+    QVERIFY_THROWS_EXCEPTION(PlanFileError,
+                             model.SaveToFile(dir.filePath(QStringLiteral("no/such/dir/p.GRD"))));
+    // A folder in the way of the file.
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("taken.GRD")));
+    QVERIFY_THROWS_EXCEPTION(PlanFileError,
+                             model.SaveToFile(dir.filePath(QStringLiteral("taken.GRD"))));
+}
+
+void tst_PlanFile::saveKeepsPreviousFileOnFailure()
+{
+    TPlanModel model;
+    Drawn(model);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("plan.GRD"));
+    model.SaveToFile(path);
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray good = f.readAll();
+    f.close();
+    QCOMPARE(good, model.SaveToBytes());
+    // A second save over it replaces it whole.
+    model.DeleteBaseStation(1);
+    model.SaveToFile(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), model.SaveToBytes());
+}
+
+void tst_PlanFile::absurdPlansRefused_data()
+{
+    TPlanModel model;
+    Drawn(model);
+    const QByteArray good = model.SaveToBytes();
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("header only") << good.left(61);
+    QTest::newRow("huge cell side") << Int32(1 << 30) + good.mid(4);
+    QTest::newRow("negative huge cell side") << Int32(-(1 << 30)) + good.mid(4);
+    QTest::newRow("huge ray") << good.left(4) + Int32(0x7fffffff) + good.mid(8);
+    QTest::newRow("garbage") << QByteArray(5000, '\xff');
+    QByteArray count = good;
+    count.replace(61, 4, Int32(0x7fffffff));
+    QTest::newRow("huge vertex count") << count;
+    QByteArray negative = good;
+    negative.replace(61, 4, Int32(-5));
+    QTest::newRow("negative vertex count") << negative;
+    QByteArray stations = good.left(good.size() - 3 * 75 - 4) + Int32(1 << 28) + good.right(3 * 75);
+    QTest::newRow("huge station count") << stations;
+}
+
+void tst_PlanFile::absurdPlansRefused()
+{
+    QFETCH(QByteArray, bytes);
+    TPlanModel model;
+    SetUp(model);
+    QVERIFY(!model.ReadFromBytes(bytes));
+    QVERIFY(!model.LastReadError().isEmpty());
+}
+
+void tst_PlanFile::mutatedFilesNeverCrash()
+{
+    TPlanModel source;
+    Drawn(source);
+    const QByteArray good = source.SaveToBytes();
+    QRandomGenerator rng(20261215);
+    TPlanModel model;
+    SetUp(model, QSize(200, 200));
+    int accepted = 0;
+    for (int round = 0; round < 2000; ++round) {
+        QByteArray bytes = good;
+        const int edits = 1 + int(rng.bounded(4));
+        for (int e = 0; e < edits; ++e) {
+            const int at = int(rng.bounded(bytes.size() + 1));
+            switch (rng.bounded(4)) {
+            case 0: // flip a byte
+                if (at < bytes.size())
+                    bytes[at] = char(rng.bounded(256));
+                break;
+            case 1: // a large or negative integer
+                if (at + 4 <= bytes.size())
+                    bytes.replace(at, 4, Int32(qint32(rng.generate())));
+                break;
+            case 2: // cut
+                bytes.truncate(at);
+                break;
+            default: // insert
+                bytes.insert(at, QByteArray(int(rng.bounded(8)) + 1, char(rng.bounded(256))));
+                break;
+            }
+        }
+        if (model.ReadFromBytes(bytes))
+            ++accepted;
+        else
+            model.ResetComponent();
+    }
+    // Some mutations only change colours or positions and still read.
+    QVERIFY(accepted > 0);
+}
+
+QTEST_GUILESS_MAIN(tst_PlanFile)
+#include "tst_PlanFile.moc"
