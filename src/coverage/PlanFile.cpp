@@ -7,8 +7,8 @@
 #include "plan/PenBrushRecord.h"
 #include "plan/Rounding.h"
 
+#include "plan/SafeSave.h"
 #include <QFile>
-#include <QSaveFile>
 
 #include <cstdlib>
 
@@ -61,14 +61,10 @@ QByteArray TPlanModel::SaveToBytes() const
 
 void TPlanModel::SaveToFile(const QString& fileName)
 {
-    const QByteArray bytes = SaveToBytes();
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
+    QString error;
+    if (!WriteFileReplacing(fileName, SaveToBytes(), &error))
         throw PlanFileError(
-            QStringLiteral("Cannot create the plan file %1: %2").arg(fileName, file.errorString()));
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        throw PlanFileError(
-            QStringLiteral("Cannot write the plan file %1: %2").arg(fileName, file.errorString()));
+            QStringLiteral("Cannot write the plan file %1: %2").arg(fileName, error));
 }
 
 bool TPlanModel::ReadFromFile(const QString& fileName)

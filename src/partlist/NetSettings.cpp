@@ -1,7 +1,7 @@
 #include "partlist/NetSettings.h"
 
+#include "plan/SafeSave.h"
 #include <QFile>
-#include <QSaveFile>
 
 TNetSettings::TNetSettings() = default;
 
@@ -86,14 +86,7 @@ bool NetSettingsFromBytes(const QByteArray& stored, TNetSettings& s)
 
 bool WriteNetSettingsFile(const QString& path, const TNetSettings& settings, QString* error)
 {
-    QSaveFile file(path);
-    const QByteArray bytes = NetSettingsToBytes(settings);
-    // Unbuffered: Qt 6.4's commit() renames even when flushing its write
-    // buffer failed (a full disk), which would put a cut file in place of
-    // the old one; written directly, a short write is seen here instead.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
-        file.write(bytes) != bytes.size() || !file.flush() || !file.commit()) {
-        file.cancelWriting();
+    if (!WriteFileReplacing(path, NetSettingsToBytes(settings))) {
         if (error)
             *error = NetSettingsWriteError;
         return false;

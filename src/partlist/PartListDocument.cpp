@@ -2,10 +2,11 @@
 
 #include "partlist/DataUnit.h"
 
+#include "plan/SafeSave.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
-#include <QSaveFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -215,13 +216,7 @@ bool WritePartListHtml(const QString& path, const QStringList& headerLines,
         html += line;
     html += QStringLiteral("</BODY>\n") + QStringLiteral("</HTML>\n");
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(html.toUtf8()) < 0 || !file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    return WriteFileReplacing(path, html.toUtf8(), error);
 }
 
 bool RefreshDevices(TDataModule1& data, TMyList& devices, const TMyList& productLines)

@@ -1,0 +1,201 @@
+#include "project/ProjectFile.h"
+
+#include "plan/SafeSave.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageWriter>
+#include <QPainter>
+
+#include <algorithm>
+
+TProjectEntryKind ProjectEntryKind(const QString& line)
+{
+    const QString ext = FileExtension(line).toUpper();
+    if (ext == QLatin1String(".NST"))
+        return TProjectEntryKind::NetSettings;
+    if (ext == QLatin1String(".GRD"))
+        return TProjectEntryKind::Plan;
+    if (ext == QLatin1String(".DB"))
+        return TProjectEntryKind::PartList;
+    if (ext == QLatin1String(".BMP") || ext == QLatin1String(".JPG"))
+        return TProjectEntryKind::Picture;
+    return TProjectEntryKind::Other;
+}
+
+QString ResolveProjectEntry(const QString& folder, const QString& line)
+{
+    if (line.isEmpty() || line == QLatin1String(".") || line == QLatin1String("..") ||
+        line.contains(QLatin1Char('/')) || line.contains(QLatin1Char('\\')) ||
+        line.contains(QChar(0)))
+        return {};
+    const QDir dir(folder);
+    if (dir.exists(line))
+        return dir.filePath(line);
+    // Files written on a system that ignores letter case keep whatever case
+    // they were given; find the one the entry means.
+    const QStringList files = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& file : files) {
+        if (file.compare(line, Qt::CaseInsensitive) == 0)
+            return dir.filePath(file);
+    }
+    return dir.filePath(line);
+}
+
+TProjectFileStatus ProjectFileFromBytes(const QByteArray& bytes, const QString& folder,
+                                        TProjectFile& project)
+{
+    QList<QByteArray> lines = bytes.split('\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    for (QByteArray& line : lines) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+    }
+    if (lines.isEmpty() || QString::fromLocal8Bit(lines.first()) != VersionString)
+        return TProjectFileStatus::WrongFormat;
+
+    TProjectFile result;
+    result.Folder = folder;
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        TProjectEntry entry;
+        entry.Line = QString::fromLocal8Bit(lines[i]);
+        entry.Kind = ProjectEntryKind(entry.Line);
+        if (entry.Kind != TProjectEntryKind::Other) {
+            entry.Path = ResolveProjectEntry(folder, entry.Line);
+            if (entry.Path.isEmpty())
+                return TProjectFileStatus::OutsideFolder;
+        }
+        result.Entries.push_back(std::move(entry));
+    }
+    project = std::move(result);
+    return TProjectFileStatus::Ok;
+}
+
+TProjectFileStatus ReadProjectFile(const QString& path, TProjectFile& project)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return TProjectFileStatus::Missing;
+    QFile file(path);
+    if (!info.isFile() || info.size() > ProjectFileMaxBytes || !file.open(QIODevice::ReadOnly))
+        return TProjectFileStatus::Unreadable;
+    const QByteArray bytes = file.read(ProjectFileMaxBytes + 1);
+    if (bytes.size() > ProjectFileMaxBytes || file.error() != QFileDevice::NoError)
+        return TProjectFileStatus::Unreadable;
+    return ProjectFileFromBytes(bytes, info.absolutePath(), project);
+}
+
+QString ProjectFileMessage(TProjectFileStatus status, const QString& path)
+{
+    switch (status) {
+    case TProjectFileStatus::Ok:
+        return {};
+    case TProjectFileStatus::Missing:
+        return QStringLiteral("Unable to locate the file ") + path;
+    case TProjectFileStatus::Unreadable:
+        return QStringLiteral("Error loading file ") + path;
+    case TProjectFileStatus::WrongFormat:
+        return QStringLiteral("Wrong file format (Old version style).");
+    case TProjectFileStatus::OutsideFolder:
+        return UnableToOpenProject;
+    }
+    return {};
+}
+
+QByteArray ProjectFileBytes(const QString& name, bool hasPartList, const QString& pictureExtension)
+{
+    QStringList lines{VersionString, name + QStringLiteral(".NST"), name + QStringLiteral(".GRD")};
+    if (hasPartList)
+        lines << name + QStringLiteral(".DB");
+    if (!pictureExtension.isEmpty())
+        lines << name + pictureExtension;
+    QByteArray bytes;
+    for (const QString& line : lines)
+        bytes += line.toLocal8Bit() + "\r\n";
+    return bytes;
+}
+
+QString ProjectName(const QString& folder)
+{
+    QString f = QDir::fromNativeSeparators(folder);
+    while (f.size() > 1 && f.endsWith(QLatin1Char('/')))
+        f.chop(1);
+    return f.mid(f.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+QString ProjectFilePath(const QString& folder, const QString& extension)
+{
+    return QDir(folder).filePath(ProjectName(folder) + extension);
+}
+
+QString FileExtension(const QString& fileName)
+{
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    const qsizetype slash =
+        std::max(fileName.lastIndexOf(QLatin1Char('/')), fileName.lastIndexOf(QLatin1Char('\\')));
+    if (dot < 0 || dot < slash)
+        return {};
+    return fileName.mid(dot);
+}
+
+namespace {
+
+bool Fail(QString* error, const QString& text)
+{
+    if (error)
+        *error = text;
+    return false;
+}
+
+} // namespace
+
+bool MoveFileReplacing(const QString& from, const QString& to, QString* error)
+{
+    if (!CopyFileReplacing(from, to, error))
+        return false;
+    // The table is in the project now; a working copy left behind would only
+    // be rebuilt by the next part list.
+    QFile::remove(from);
+    return true;
+}
+
+bool StageProjectPicture(TSaveBatch& batch, const QString& sourceFile, const QImage& image,
+                         const QString& target, QString* error)
+{
+    const QFileInfo source(sourceFile);
+    const QFileInfo destination(target);
+    if (source.exists() && destination.exists() &&
+        source.canonicalFilePath() == destination.canonicalFilePath())
+        return true;
+    if (source.isFile() && source.isReadable())
+        return batch.AddCopy(sourceFile, target, error);
+    if (image.isNull())
+        return Fail(error, QStringLiteral("No picture to save"));
+    QByteArray format = FileExtension(target).mid(1).toLower().toLatin1();
+    if (format == "jpg")
+        format = "jpeg";
+    // JPEG has no alpha: a keyed (transparent) picture is written on white.
+    QImage toWrite = image;
+    if (format != "png" && image.hasAlphaChannel()) {
+        toWrite = QImage(image.size(), QImage::Format_RGB32);
+        toWrite.fill(Qt::white);
+        QPainter(&toWrite).drawImage(0, 0, image);
+    }
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    if (!writer.write(toWrite))
+        return Fail(error, writer.errorString());
+    return batch.Add(target, buffer.data(), error);
+}
+
+bool SaveProjectPicture(const QString& sourceFile, const QImage& image, const QString& target,
+                        QString* error)
+{
+    TSaveBatch batch;
+    return StageProjectPicture(batch, sourceFile, image, target, error) && batch.Commit(error);
+}

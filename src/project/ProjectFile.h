@@ -1,0 +1,105 @@
+#pragma once
+
+// The project file (".KVD"): a version line, then the names of the project's
+// other files, one per line, each line ended by CR LF. A project is a folder;
+// the folder's own name N is the project's name and every file in it is
+// called N plus an extension.
+//
+// Entries are file names inside the project folder. A project file travels
+// between machines, so an entry that names anything else (a path with a
+// separator, "..", an absolute path) is refused rather than followed.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include "plan/SafeSave.h"
+
+#include <vector>
+
+inline const QString VersionString = QStringLiteral("KESTA 1.0.1.2");
+
+// Upper case; comparisons are made on upper-cased names.
+inline const QStringList ProjectExtensions = {QStringLiteral(".KVD"), QStringLiteral(".NST"),
+                                              QStringLiteral(".GRD"), QStringLiteral(".DB"),
+                                              QStringLiteral(".BMP"), QStringLiteral(".JPG")};
+
+// A project file longer than this is not a project file; reading stops there
+// rather than taking in whatever a hostile file holds.
+constexpr qint64 ProjectFileMaxBytes = 64 * 1024;
+
+enum class TProjectEntryKind
+{
+    NetSettings, // .NST
+    Plan,        // .GRD
+    PartList,    // .DB
+    Picture,     // .BMP or .JPG
+    Other        // ignored
+};
+
+struct TProjectEntry
+{
+    TProjectEntryKind Kind = TProjectEntryKind::Other;
+    QString Line; // as written in the file
+    QString Path; // the file in the project folder ("" for Other)
+};
+
+enum class TProjectFileStatus
+{
+    Ok,
+    Missing,       // "Unable to locate the file "
+    Unreadable,    // "Error loading file "
+    WrongFormat,   // "Wrong file format (Old version style)."
+    OutsideFolder, // an entry names a file outside the folder: "Unable to open project"
+};
+
+struct TProjectFile
+{
+    QString Folder;                     // the folder holding the project file
+    std::vector<TProjectEntry> Entries; // in file order
+};
+
+// The kind of an entry, by its extension only, in any letter case.
+TProjectEntryKind ProjectEntryKind(const QString& line);
+
+// The file an entry names inside `folder`, found without regard to letter
+// case (the file is called as it was written, whatever case the entry has);
+// "" when the entry is not a plain file name.
+QString ResolveProjectEntry(const QString& folder, const QString& line);
+
+// Reads and checks a project file; fills `project` when the answer is Ok.
+TProjectFileStatus ReadProjectFile(const QString& path, TProjectFile& project);
+TProjectFileStatus ProjectFileFromBytes(const QByteArray& bytes, const QString& folder,
+                                        TProjectFile& project);
+
+// The message box text for a failed read.
+QString ProjectFileMessage(TProjectFileStatus status, const QString& path);
+inline const QString UnableToOpenProject = QStringLiteral("Unable to open project");
+
+// The bytes of a project file for project N: the version line, N.NST, N.GRD,
+// N.DB when there is a part list, N + the picture's extension when there is a
+// picture (extension with its dot, in the letter case it had; "" for none).
+QByteArray ProjectFileBytes(const QString& name, bool hasPartList, const QString& pictureExtension);
+
+// The project name of a folder (its last component) and the path of the
+// project's file with an extension.
+QString ProjectName(const QString& folder);
+QString ProjectFilePath(const QString& folder, const QString& extension);
+
+// The extension of a file name with its dot, in its letter case ("" when none).
+QString FileExtension(const QString& fileName);
+
+// Moves a file over another (the part-list table into the project): copies
+// it beside the target, renames it over the target in one step and only then
+// removes the source, so the project never holds half a table.
+bool MoveFileReplacing(const QString& from, const QString& to, QString* error = nullptr);
+
+// Saves the project's picture. The file the picture was loaded from is
+// copied byte for byte when it still exists (no loss from re-encoding); else
+// the image is written in the format its extension names.
+class QImage;
+bool SaveProjectPicture(const QString& sourceFile, const QImage& image, const QString& target,
+                        QString* error = nullptr);
+// The same, as one file of a batch saved together.
+bool StageProjectPicture(TSaveBatch& batch, const QString& sourceFile, const QImage& image,
+                         const QString& target, QString* error = nullptr);

@@ -1,0 +1,307 @@
+#include "coverage/PlanModel.h"
+#include "project/ProjectDocument.h"
+#include "project/ProjectFile.h"
+#include "support/FailingSaves.h"
+
+#include "PlanFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+void WriteBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray ReadBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A plan with a perimeter, an obstacle and two stations, drawn with the mouse.
+void DrawPlan(TPlanModel& plan)
+{
+    planfixture::SetUp(plan);
+    planfixture::Perimeter(plan, 1, 1, 11, 9);
+    planfixture::Obstacle(plan, 4, 4, 6, 6);
+    planfixture::PlaceStation(plan, QPoint(60, 60));
+    planfixture::PlaceStation(plan, QPoint(180, 140));
+}
+
+} // namespace
+
+class tst_ProjectFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void projectFileLines_data();
+    void projectFileLines();
+    void entries_data();
+    void entries();
+    void firstLine_data();
+    void firstLine();
+    void missingAndUnreadable();
+    void documentRoundTrip();
+    void saveKeepsOldProjectOnFailure();
+    void partListTableMovedIn();
+    void pictureCopiedOrEncoded();
+};
+
+void tst_ProjectFile::projectFileLines_data()
+{
+    QTest::addColumn<bool>("partList");
+    QTest::addColumn<QString>("pictureExt");
+    QTest::addColumn<QByteArray>("expected");
+    const QByteArray head = "KESTA 1.0.1.2\r\nHall7.NST\r\nHall7.GRD\r\n";
+    QTest::newRow("plain") << false << QString() << head;
+    QTest::newRow("part list and jpg")
+        << true << QStringLiteral(".jpg") << head + "Hall7.DB\r\nHall7.jpg\r\n";
+    QTest::newRow("picture keeps its case")
+        << false << QStringLiteral(".BMP") << head + "Hall7.BMP\r\n";
+}
+
+void tst_ProjectFile::projectFileLines()
+{
+    QFETCH(bool, partList);
+    QFETCH(QString, pictureExt);
+    QFETCH(QByteArray, expected);
+    QCOMPARE(ProjectFileBytes(QStringLiteral("Hall7"), partList, pictureExt), expected);
+}
+
+void tst_ProjectFile::entries_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QStringList>("kinds"); // kind:file name found, in file order
+
+    const auto ok = int(TProjectFileStatus::Ok);
+    const auto outside = int(TProjectFileStatus::OutsideFolder);
+    QTest::newRow("as written") << QByteArray("Hall7.NST\r\nHall7.GRD\r\nHall7.DB\r\nHall7.jpg\r\n")
+                                << ok
+                                << QStringList{"nst:Hall7.NST", "grd:Hall7.GRD", "db:Hall7.DB",
+                                               "pic:Hall7.jpg"};
+    QTest::newRow("lower case, other order, LF only")
+        << QByteArray("hall7.jpg\nhall7.grd\nhall7.nst\n") << ok
+        << QStringList{"pic:Hall7.jpg", "grd:Hall7.GRD", "nst:Hall7.NST"};
+    QTest::newRow("jpeg is not a picture entry")
+        << QByteArray("Hall7.NST\r\nHall7.jpeg\r\n") << ok << QStringList{"nst:Hall7.NST", "other"};
+    QTest::newRow("blank and unknown lines ignored")
+        << QByteArray("\r\nnotes.txt\r\nHall7.GRD\r\n") << ok
+        << QStringList{"other", "other", "grd:Hall7.GRD"};
+    QTest::newRow("parent folder") << QByteArray("../Hall7.NST\r\n") << outside << QStringList{};
+    QTest::newRow("absolute path") << QByteArray("/etc/Hall7.GRD\r\n") << outside << QStringList{};
+    QTest::newRow("sub folder, backslash")
+        << QByteArray("x\\Hall7.GRD\r\n") << outside << QStringList{};
+    QTest::newRow("dot dot with extension only ignored")
+        << QByteArray("..\r\n") << ok << QStringList{"other"};
+}
+
+void tst_ProjectFile::entries()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(int, status);
+    QFETCH(QStringList, kinds);
+
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("Hall7"));
+    QVERIFY(QDir().mkpath(folder));
+    for (const char* name : {"Hall7.NST", "Hall7.GRD", "Hall7.DB", "Hall7.jpg"})
+        WriteBytes(folder + QLatin1Char('/') + QLatin1String(name), "x");
+    const QString kvd = folder + QStringLiteral("/Hall7.KVD");
+    WriteBytes(kvd, "KESTA 1.0.1.2\r\n" + body);
+
+    TProjectFile project;
+    QCOMPARE(int(ReadProjectFile(kvd, project)), status);
+    if (status != int(TProjectFileStatus::Ok))
+        return;
+    QStringList found;
+    for (const TProjectEntry& entry : project.Entries) {
+        static const char* names[] = {"nst", "grd", "db", "pic", "other"};
+        QString text = QLatin1String(names[int(entry.Kind)]);
+        if (entry.Kind != TProjectEntryKind::Other) {
+            QCOMPARE(QFileInfo(entry.Path).absolutePath(), QFileInfo(folder).absoluteFilePath());
+            text += QLatin1Char(':') + QFileInfo(entry.Path).fileName();
+        }
+        found << text;
+    }
+    QCOMPARE(found, kinds);
+}
+
+void tst_ProjectFile::firstLine_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("exact") << QByteArray("KESTA 1.0.1.2\r\n") << true;
+    QTest::newRow("no line end") << QByteArray("KESTA 1.0.1.2") << true;
+    QTest::newRow("older version") << QByteArray("KESTA 1.0.1.1\r\n") << false;
+    QTest::newRow("trailing blank") << QByteArray("KESTA 1.0.1.2 \r\n") << false;
+    QTest::newRow("lower case") << QByteArray("kesta 1.0.1.2\r\n") << false;
+    QTest::newRow("empty file") << QByteArray() << false;
+    QTest::newRow("binary") << QByteArray("\0\xff\r\n", 4) << false;
+}
+
+void tst_ProjectFile::firstLine()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, accepted);
+    TProjectFile project;
+    const TProjectFileStatus status = ProjectFileFromBytes(bytes, QStringLiteral("/tmp"), project);
+    QCOMPARE(status == TProjectFileStatus::Ok, accepted);
+    if (!accepted) {
+        QCOMPARE(status, TProjectFileStatus::WrongFormat);
+        QCOMPARE(ProjectFileMessage(status, QString()),
+                 QStringLiteral("Wrong file format (Old version style)."));
+    }
+}
+
+void tst_ProjectFile::missingAndUnreadable()
+{
+    QTemporaryDir dir;
+    TProjectFile project;
+    const QString missing = dir.filePath(QStringLiteral("none.KVD"));
+    QCOMPARE(ReadProjectFile(missing, project), TProjectFileStatus::Missing);
+    QCOMPARE(ProjectFileMessage(TProjectFileStatus::Missing, missing),
+             QStringLiteral("Unable to locate the file ") + missing);
+
+    // A folder where the file should be, and a file far too large to be a
+    // project file, are refused without being read.
+    const QString folder = dir.filePath(QStringLiteral("folder.KVD"));
+    QVERIFY(QDir().mkpath(folder));
+    QCOMPARE(ReadProjectFile(folder, project), TProjectFileStatus::Unreadable);
+    const QString huge = dir.filePath(QStringLiteral("huge.KVD"));
+    WriteBytes(huge, "KESTA 1.0.1.2\r\n" + QByteArray(ProjectFileMaxBytes, 'a'));
+    QCOMPARE(ReadProjectFile(huge, project), TProjectFileStatus::Unreadable);
+    QCOMPARE(ProjectFileMessage(TProjectFileStatus::Unreadable, huge),
+             QStringLiteral("Error loading file ") + huge);
+}
+
+void tst_ProjectFile::documentRoundTrip()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("Hall7"));
+    TPlanModel plan;
+    DrawPlan(plan);
+    TProjectDocument document;
+    document.NetSettings.GridStep = 2.5;
+    document.NetSettings.MeasureUnit = 1;
+    document.NetSettings.PerfDevices = 40;
+    QString message;
+    QVERIFY2(SaveProjectDocument(folder, plan, document, {}, &message), qPrintable(message));
+    const QString kvd = folder + QStringLiteral("/Hall7.KVD");
+    QCOMPARE(ReadBytes(kvd), ProjectFileBytes(QStringLiteral("Hall7"), false, {}));
+
+    TPlanModel reopened;
+    planfixture::SetUp(reopened);
+    TProjectDocument again;
+    QVERIFY2(OpenProjectDocument(kvd, reopened, again, &message), qPrintable(message));
+    QCOMPARE(again.NetSettings.GridStep, 2.5);
+    QCOMPARE(again.NetSettings.MeasureUnit, std::uint8_t(1));
+    QCOMPARE(again.NetSettings.PerfDevices, 40u);
+    QCOMPARE(reopened.GetBaseStationsCount(), 2);
+    QCOMPARE(reopened.GetPixelArea(), plan.GetPixelArea());
+
+    // A second save of what was opened writes the same bytes.
+    const QByteArray grd = ReadBytes(folder + QStringLiteral("/Hall7.GRD"));
+    const QByteArray nst = ReadBytes(folder + QStringLiteral("/Hall7.NST"));
+    const QString copy = dir.filePath(QStringLiteral("Copy"));
+    QVERIFY(SaveProjectDocument(copy, reopened, again, {}, &message));
+    QCOMPARE(ReadBytes(copy + QStringLiteral("/Copy.GRD")), grd);
+    QCOMPARE(ReadBytes(copy + QStringLiteral("/Copy.NST")), nst);
+
+    // A plan file that cannot be read ends the opening with the message.
+    WriteBytes(folder + QStringLiteral("/Hall7.GRD"), "\x01");
+    TPlanModel broken;
+    QVERIFY(!OpenProjectDocument(kvd, broken, again, &message));
+    QVERIFY(message.startsWith(UnableToOpenProject));
+}
+
+void tst_ProjectFile::saveKeepsOldProjectOnFailure()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("Hall7"));
+    TPlanModel plan;
+    DrawPlan(plan);
+    TProjectDocument document;
+    QString message;
+    QVERIFY(SaveProjectDocument(folder, plan, document, {}, &message));
+    const QStringList names{"Hall7.KVD", "Hall7.NST", "Hall7.GRD"};
+    QList<QByteArray> before;
+    for (const QString& name : names)
+        before << ReadBytes(folder + QLatin1Char('/') + name);
+
+    // More stations make a larger plan file, which no longer fits.
+    planfixture::PlaceStation(plan, QPoint(100, 100));
+    document.NetSettings.GridStep = 10;
+    {
+        testsupport::FileSizeLimit limit(before[2].size() / 2 + 1);
+        if (!limit.isActive())
+            QSKIP("no file size limit here");
+        QVERIFY(!SaveProjectDocument(folder, plan, document, {}, &message));
+    }
+    QVERIFY(!message.isEmpty());
+    {
+        testsupport::ReadOnlyFolder readOnly(folder);
+        if (readOnly.canFail())
+            QVERIFY(!SaveProjectDocument(folder, plan, document, {}, &message));
+    }
+    for (int i = 0; i < names.size(); ++i)
+        QCOMPARE(ReadBytes(folder + QLatin1Char('/') + names[i]), before[i]);
+    TPlanModel reopened;
+    TProjectDocument again;
+    QVERIFY(OpenProjectDocument(folder + QStringLiteral("/Hall7.KVD"), reopened, again, &message));
+    QCOMPARE(reopened.GetBaseStationsCount(), 2);
+}
+
+void tst_ProjectFile::partListTableMovedIn()
+{
+    QTemporaryDir dir;
+    const QString working = dir.filePath(QStringLiteral("TableNote.db"));
+    const QString folder = dir.filePath(QStringLiteral("Hall7"));
+    QVERIFY(QDir().mkpath(folder));
+    WriteBytes(folder + QStringLiteral("/Hall7.DB"), "old table");
+    WriteBytes(working, "new table");
+    TPlanModel plan;
+    TProjectDocument document;
+    document.HasPartList = true;
+    QVERIFY(SaveProjectDocument(folder, plan, document, working));
+    QCOMPARE(ReadBytes(folder + QStringLiteral("/Hall7.DB")), QByteArray("new table"));
+    QVERIFY(!QFile::exists(working));
+    // Saved again with no new table: the project's table stays listed.
+    QVERIFY(SaveProjectDocument(folder, plan, document, working));
+    QVERIFY(ReadBytes(folder + QStringLiteral("/Hall7.KVD")).contains("Hall7.DB\r\n"));
+    QCOMPARE(ReadBytes(folder + QStringLiteral("/Hall7.DB")), QByteArray("new table"));
+}
+
+void tst_ProjectFile::pictureCopiedOrEncoded()
+{
+    QTemporaryDir dir;
+    QImage image(8, 6, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    const QString source = dir.filePath(QStringLiteral("plan.bmp"));
+    QVERIFY(image.save(source, "BMP"));
+
+    const QString copied = dir.filePath(QStringLiteral("Hall7.bmp"));
+    QVERIFY(SaveProjectPicture(source, QImage(), copied));
+    QCOMPARE(ReadBytes(copied), ReadBytes(source));
+    // Saving onto itself (a project saved where it was opened) keeps it.
+    QVERIFY(SaveProjectPicture(copied, QImage(), copied));
+    QCOMPARE(ReadBytes(copied), ReadBytes(source));
+
+    // The loaded file is gone: the picture is written from the image.
+    const QString encoded = dir.filePath(QStringLiteral("Hall7.jpg"));
+    QVERIFY(SaveProjectPicture(dir.filePath(QStringLiteral("gone.jpg")), image, encoded));
+    QCOMPARE(QImage(encoded).size(), image.size());
+    QVERIFY(!SaveProjectPicture(QString(), QImage(), encoded));
+}
+
+QTEST_GUILESS_MAIN(tst_ProjectFile)
+#include "tst_ProjectFile.moc"
