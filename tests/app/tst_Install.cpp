@@ -1,5 +1,6 @@
 // `cmake --install` of the build under test into a staging folder: the
-// programs and the shipped Data together, links in bin, icon, desktop entry.
+// programs and the shipped Data together, links in bin, icon, desktop entry,
+// the manual, the tutorial and the sample floor plan.
 
 #include <QDir>
 #include <QFileInfo>
@@ -57,6 +58,11 @@ void TestInstall::installsProgramsDataIconAndDesktopEntry()
                              name.compare(u"Note.htm"_s, Qt::CaseInsensitive) == 0;
         QVERIFY2(installed.exists(name) != working, qPrintable(name));
     }
+
+    // The files the Help menu opens beside the program, and the tutorial's floor plan.
+    for (const QString& name : {u"Kesta.pdf"_s, u"KESTA_Tutorial.htm"_s,
+                                u"Samples/SampleFloorPlan.bmp"_s, u"Samples/SampleFloorPlan.jpg"_s})
+        QVERIFY2(QFileInfo(root.filePath(u"lib/kesta/"_s + name)).isFile(), qPrintable(name));
 
     QVERIFY(QFileInfo(root.filePath(u"share/icons/hicolor/scalable/apps/kesta.svg"_s)).isFile());
     const QString desktop = root.filePath(u"share/applications/kesta.desktop"_s);

@@ -1,0 +1,145 @@
+#!/usr/bin/env bash
+# Takes the user manual's screenshots: runs the real program of a build under
+# a virtual X server (Xvfb), drives it with xdotool and saves PNG files into
+# docs/manual/images/ (or the folder given as the first argument). Each run
+# starts from fresh settings in a temporary folder, so it can be repeated and
+# never touches the user's own settings or projects.
+#
+#   ./scripts/screenshots.sh [OUTPUT_FOLDER]
+#
+# Needs a build (./scripts/run.sh or ./scripts/test.sh; KESTA_BUILD_DIR as
+# there). Installs xdotool besides the packages of setup.sh when missing. A
+# step that finds no window skips its picture and says so; the pictures that
+# were taken are kept.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
+KESTA_PACKAGES+=(xdotool)
+kesta_install_packages
+
+OUTPUT=${1:-$KESTA_ROOT/docs/manual/images}
+PROGRAM=$KESTA_BUILD_DIR/bin/kesta
+if [ ! -x "$PROGRAM" ]; then
+    echo "no program at $PROGRAM: build first (./scripts/run.sh or ./scripts/test.sh)" >&2
+    exit 1
+fi
+mkdir -p "$OUTPUT"
+
+if [ "${KESTA_SCREENSHOTS_INNER:-}" != 1 ]; then
+    export KESTA_SCREENSHOTS_INNER=1
+    exec xvfb-run --auto-servernum --server-args="-screen 0 1280x860x24 -dpi 96" \
+        "${BASH_SOURCE[0]}" "$OUTPUT"
+fi
+
+# --- inside the virtual display ------------------------------------------
+
+WORK=$(mktemp -d)
+cleanup() {
+    if [ -n "${KESTA_PID:-}" ] && kill -0 "$KESTA_PID" 2>/dev/null; then
+        kill "$KESTA_PID" 2>/dev/null || true
+        wait "$KESTA_PID" 2>/dev/null || true
+    fi
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+export HOME=$WORK/home XDG_CONFIG_HOME=$WORK/config XDG_DATA_HOME=$WORK/data
+export XDG_RUNTIME_DIR=$WORK/run KESTA_SPLASH_MS=0 QT_QPA_PLATFORM=xcb
+mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+
+# The sample floor plan, where the scale window's folder tree shows it.
+cp "$KESTA_ROOT"/data/samples/SampleFloorPlan.* "$HOME/"
+
+# A sample project when the command-line companion can make one: the warehouse
+# of the tutorial with its cold store and three stations, opened through the
+# start dialog's recent list.
+CLI=$KESTA_BUILD_DIR/bin/kesta-cli
+PROJECT=$HOME/Warehouse
+if [ -x "$CLI" ]; then
+    "$CLI" new "$PROJECT" --perimeter "0,0 50,0 50,30 0,30" --obstacle "37.5,0 50,0 50,10 37.5,10" \
+        --station 8,12 --station 25,16 --station 42,21 --grid-step 1.25 --rays 10,18 --unit m \
+        >/dev/null 2>&1 || echo "kesta-cli new failed: no sample project" >&2
+fi
+if [ -f "$PROJECT/Warehouse.KVD" ]; then
+    mkdir -p "$XDG_CONFIG_HOME/Vantorix"
+    printf '[General]\nLRU0=%s\nImportData=1\n' "$PROJECT/Warehouse.KVD" \
+        >"$XDG_CONFIG_HOME/Vantorix/Toverlin.conf"
+fi
+
+# Waits up to $2 seconds for a visible window whose title matches $1 (a
+# regular expression); prints its id.
+window() {
+    local pattern=$1 timeout=${2:-10} id=""
+    for _ in $(seq $((timeout * 4))); do
+        id=$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | tail -1 || true)
+        [ -n "$id" ] && break
+        sleep 0.25
+    done
+    [ -n "$id" ] && echo "$id"
+}
+
+# Saves the window matching $2 (or the whole screen, trimmed) as $1.png.
+shot() {
+    local name=$1 pattern=${2:-} id
+    sleep 0.7
+    if [ -z "$pattern" ]; then
+        import -window root "$WORK/$name.png" && convert "$WORK/$name.png" -trim +repage \
+            "$OUTPUT/$name.png"
+    elif id=$(window "$pattern" 5); then
+        import -window "$id" "$OUTPUT/$name.png"
+    else
+        echo "no window \"$pattern\": $name.png skipped" >&2
+        return 0
+    fi
+    echo "saved $OUTPUT/$name.png"
+}
+
+key() { xdotool key --clearmodifiers "$@"; sleep 0.4; }
+
+"$PROGRAM" >"$WORK/kesta.log" 2>&1 &
+KESTA_PID=$!
+
+main=$(window 'KESTA' 20) || { echo "the program showed no window" >&2; exit 1; }
+xdotool windowmove "$main" 0 0 windowsize "$main" 1100 780 2>/dev/null || true
+
+# The start dialog over the main window.
+if start=$(window '^KESTA$' 5); then
+    shot start-dialog '^KESTA$'
+    if [ -f "$PROJECT/Warehouse.KVD" ]; then
+        # "Open existing project" selects the first entry ("More files ...");
+        # the project is the entry below it.
+        xdotool windowactivate --sync "$start" 2>/dev/null || true
+        key Tab Down Tab Down Return
+    else
+        key Escape
+    fi
+fi
+
+shot main-window 'Vantorix KESTA'
+
+# The scale window on the sample floor plan (Tools > Settings > Load Image...).
+xdotool windowactivate --sync "$main" 2>/dev/null || true
+key alt+t
+key s Right l
+if window 'Select a Background Image' 5 >/dev/null; then
+    shot scale-window 'Select a Background Image'
+    key Escape
+fi
+
+# The performance window (Performance > Evaluate...).
+xdotool windowactivate --sync "$main" 2>/dev/null || true
+key alt+r
+key e
+if window 'System Performance' 5 >/dev/null; then
+    shot performance 'System Performance'
+    key Escape
+fi
+
+# The about box (Help > About...).
+xdotool windowactivate --sync "$main" 2>/dev/null || true
+key alt+h
+key a
+if window 'About KESTA' 5 >/dev/null; then
+    shot about 'About KESTA'
+    key Escape
+fi
