@@ -348,6 +348,9 @@ bool WriteTutorial(const QString& sourcePath, const QString& output)
         last = match.capturedEnd();
     }
     embedded += html.mid(last);
+    // A readable column in a wide browser window.
+    embedded.replace(u"</style>"_s, u"body { max-width: 52em; margin: 1em auto; padding: 0 1em; "
+                                    "line-height: 1.4; }\n</style>"_s);
 
     QSaveFile file(output);
     if (!file.open(QIODevice::WriteOnly)) {
