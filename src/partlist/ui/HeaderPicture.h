@@ -1,7 +1,7 @@
 #pragma once
 
-// The 32 x 32 pictures the part-list pages show in the wizard's header,
-// drawn rather than shipped.
+// The 32 x 32 pictures the wizard pages (part list and new project) show in
+// the wizard's header, drawn rather than shipped.
 
 #include <QImage>
 
@@ -9,7 +9,9 @@ enum class THeaderPicture
 {
     hpConnection,
     hpDevices,
-    hpCradle
+    hpCradle,
+    hpNetworkType,
+    hpDeviceModels
 };
 
 QImage MakeHeaderPicture(THeaderPicture kind);
