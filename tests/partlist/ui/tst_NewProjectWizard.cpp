@@ -105,6 +105,17 @@ struct TWizard
     TVXPropertySheet sheet; // freed first: it hands the pages back
 };
 
+// A dialog that shows the device-model page by itself, as the Options
+// dialog does: the page's Next messages drive its OK button.
+class TOptionHost : public QWidget, public TWizardHost
+{
+public:
+    bool OkEnabled = true;
+    void WizardEnableNext(bool enable) override { OkEnabled = enable; }
+    void WizardHeaderText(const QString&) override {}
+    void WizardHeaderImage(const QImage&) override {}
+};
+
 const char* const CatalogTables = R"sql(
 CREATE TABLE LDP (LDP TEXT, DESCRIPTION TEXT, RF_TYPE INTEGER, DEVICE_TYPE INTEGER);
 CREATE TABLE DevFeat (LDP TEXT, RAY_MIN INTEGER, RAY_MAX INTEGER);
@@ -361,6 +372,25 @@ private slots:
         w.sheet.btnCancel->click();
         QCOMPARE(w.sheet.result(), TVXPropertySheet::mrCancel);
         QCOMPARE(selectedFlags(w.productLines), QList<int>({0, 1}));
+    }
+
+    void deviceModelPageOnItsOwn()
+    {
+        TMyList lines{std::make_unique<TLDP>()};
+        fill(lines, {{"Alpha", 2, 0}, {"Wide", 3, 1}, {"Beta", 2, 1}});
+        const std::uint8_t network = 2;
+        TOptionHost host;
+        Tpp_TermSelection page(&lines, &network);
+        page.setParent(&host);
+        host.show();
+        QCOMPARE(rowsOf(page), QStringList({"[ ] Alpha", "[x] Beta"}));
+        QVERIFY(host.OkEnabled);
+        toggle(page, 1);
+        QVERIFY(!host.OkEnabled);
+        toggle(page, 0);
+        QVERIFY(host.OkEnabled);
+        QVERIFY(page.WizardMessage(WZ_FINISH));
+        QCOMPARE(selectedFlags(lines), QList<int>({1, 1, 0}));
     }
 
     // The whole command: catalogue, wizard, radii.
