@@ -1,5 +1,6 @@
 #include "app/GridPanelPort.h"
 
+#include "coverage/BaseStation.h"
 #include "coverage/ui/GridPanel.h"
 #include "plan/MPtList.h"
 #include "plan/PenBrushRecord.h"
@@ -305,4 +306,42 @@ void TGridPanelPort::SetColor(TEditorColor which, const QColor& color)
 void TGridPanelPort::SetAllBaseStationsPensAndBrushes()
 {
     FPanel->SetAllBaseStationsPensAndBrushes();
+}
+
+void TGridPanelPort::CorrectRays(double factor)
+{
+    FPanel->CorrectRays(factor);
+}
+
+bool TGridPanelPort::LoadBkImage(const QString& fileName, bool transparent)
+{
+    return FPanel->Model().LoadBkImage(fileName, transparent);
+}
+
+int TGridPanelPort::GetSelectedBaseStationID() const
+{
+    return FPanel->GetSelectedBaseStationID();
+}
+
+bool TGridPanelPort::GetSelectedBaseStationDeformation(int& horizontal, int& vertical) const
+{
+    const TMyBaseStation* station = FPanel->GetSelectedBaseStation();
+    if (!station)
+        return false;
+    horizontal = station->DeformLeft();
+    vertical = station->DeformTop();
+    return true;
+}
+
+bool TGridPanelPort::ChangeSelectedBaseStation(int rayA, int rayB, int horizontal, int vertical)
+{
+    TMyBaseStation* station = FPanel->GetSelectedBaseStation();
+    if (!station)
+        return false;
+    station->ChangeRay(rayA, rayB);
+    const bool deformed =
+        station->SetDeformationFactors(horizontal, vertical, horizontal, vertical);
+    station->ComputeIntersecRegion();
+    FPanel->ComputeAndInvalidate(false);
+    return deformed;
 }

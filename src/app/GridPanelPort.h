@@ -57,6 +57,11 @@ public:
     QColor Color(TEditorColor which) const override;
     void SetColor(TEditorColor which, const QColor& color) override;
     void SetAllBaseStationsPensAndBrushes() override;
+    void CorrectRays(double factor) override;
+    bool LoadBkImage(const QString& fileName, bool transparent) override;
+    int GetSelectedBaseStationID() const override;
+    bool GetSelectedBaseStationDeformation(int& horizontal, int& vertical) const override;
+    bool ChangeSelectedBaseStation(int rayA, int rayB, int horizontal, int vertical) override;
 
 private:
     // Owned until the main window adopts it as its central widget; the

@@ -11,6 +11,7 @@
 //   MainFormStatus.cpp    status bar, area edits, measure units, grid caption
 //   MainFormCommands.cpp  the command handlers
 //   MainFormLifecycle.cpp first show, start dialog, closing
+//   MainFormSettings.cpp  project and station settings, options, Load Image
 
 #include "app/PlanEditorPort.h"
 #include "partlist/NetSettings.h"
@@ -41,6 +42,11 @@ class TPerformanceDialog;
 class TSelectBrushDialog;
 class TStartDialog;
 class TdlgAbout;
+class TSettingsForm;
+class TdlgBaseStationSettings;
+class TAutoConfigureForm;
+class TPlantScale;
+class TWizardPage;
 
 enum ProjectState : std::uint8_t
 {
@@ -94,6 +100,18 @@ public:
     TPerformanceDialog* PerformanceDialog = nullptr;  // not owned
     TdlgAbout* AboutDialog = nullptr;                 // not owned
     TSelectBrushDialog* SelectBrushDialog1 = nullptr; // owned by the window (QObject child)
+    // The settings dialogs, made with the window and reused by every run of
+    // their commands (the edits keep their texts in between); owned by the
+    // window (QObject children). The auto-configure window is never shown.
+    TSettingsForm* SettingsForm = nullptr;
+    TdlgBaseStationSettings* dlgBaseStationSettings = nullptr;
+    TAutoConfigureForm* AutoConfigureForm = nullptr;
+    // The scale component of Load Image; owned by the window (QObject child).
+    TPlantScale* PlantScale1 = nullptr;
+    // Makes the device-model page the Options window hosts, over the
+    // project's product lines and network type (the page reads both when
+    // shown and writes the lines' choices on OK). The window frees the page.
+    std::function<TWizardPage*(TMyList& productLines, std::uint8_t& networkType)> CreateDevicePage;
 
     TPlanEditorPort& GridPanel1() { return *FEditor; }
 
@@ -258,6 +276,14 @@ private:
     void SetBondReduce(int reduce);
     void AutoConfigureExecute();
     void alCalculateAreaExecute();
+
+    // MainFormSettings.cpp
+    void ConnectSettingsCommands();
+    void SettingsWarning(const QString& text); // caption "KESTA", warning icon
+    void alSettingsExecute();
+    void alBaseStationSettingsExecute();
+    void alOptionsExecute();
+    void alLoadImageExecute();
 
     QMessageBox::StandardButton Ask(const QString& text);
     void EnhanceButtons();

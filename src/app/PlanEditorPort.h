@@ -131,4 +131,21 @@ public:
     virtual QColor Color(TEditorColor which) const = 0;
     virtual void SetColor(TEditorColor which, const QColor& color) = 0;
     virtual void SetAllBaseStationsPensAndBrushes() = 0;
+
+    // ---- scale, picture and the selected station's settings ----------------------
+    // Multiplies every placed radius (and the default radii) by `factor`, so
+    // that radii keep their length when the pixels per metre change.
+    virtual void CorrectRays(double factor) = 0;
+    // Loads the background picture; false when it cannot be read.
+    virtual bool LoadBkImage(const QString& fileName, bool transparent) = 0;
+    // -1 without a selected station.
+    virtual int GetSelectedBaseStationID() const = 0;
+    // The selected station's left and top deformation (percent); false
+    // without a selected station.
+    virtual bool GetSelectedBaseStationDeformation(int& horizontal, int& vertical) const = 0;
+    // Gives the selected station these radii (pixels) and deformation (left =
+    // right = horizontal, top = bottom = vertical), recomputes its coverage and
+    // repaints. False without a selected station or with a deformation
+    // outside 1 ... 100.
+    virtual bool ChangeSelectedBaseStation(int rayA, int rayB, int horizontal, int vertical) = 0;
 };

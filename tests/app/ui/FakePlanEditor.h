@@ -8,6 +8,7 @@
 
 #include <QWidget>
 
+#include <cmath>
 #include <map>
 #include <vector>
 
@@ -99,6 +100,41 @@ public:
     void SetColor(TEditorColor which, const QColor& color) override { Colors[which] = color; }
     void SetAllBaseStationsPensAndBrushes() override { ++PensApplied; }
 
+    // Placed radii scale as the editor's do (rounded).
+    void CorrectRays(double factor) override
+    {
+        Corrections.push_back(factor);
+        for (auto& [id, station] : StationRays) {
+            station.first = static_cast<int>(std::lround(factor * station.first));
+            station.second = static_cast<int>(std::lround(factor * station.second));
+        }
+    }
+    bool LoadBkImage(const QString& fileName, bool transparent) override
+    {
+        LoadedImages.push_back(fileName);
+        ImageTransparent = transparent;
+        return true;
+    }
+    int GetSelectedBaseStationID() const override { return SelectedStation; }
+    bool GetSelectedBaseStationDeformation(int& horizontal, int& vertical) const override
+    {
+        if (SelectedStation < 0)
+            return false;
+        horizontal = DeformH;
+        vertical = DeformV;
+        return true;
+    }
+    bool ChangeSelectedBaseStation(int rayA, int rayB, int horizontal, int vertical) override
+    {
+        if (SelectedStation < 0)
+            return false;
+        StationRays[SelectedStation] = {rayA, rayB};
+        DeformH = horizontal;
+        DeformV = vertical;
+        ++StationChanges;
+        return true;
+    }
+
     // What the test sets.
     int Stations = 0, Obstacles = 0, Perimeters = 0;
     int SelectedStation = -1;
@@ -107,6 +143,9 @@ public:
     int PxSide = 20;
     bool CanEnhance = true, CanReduce = true, Grid = true;
     std::optional<int> BondReduce;
+    int DeformH = 100, DeformV = 100; // the selected station's
+    // Radii in pixels of placed stations, by ID (what CorrectRays scales).
+    std::map<int, std::pair<int, int>> StationRays;
 
     // What the window did.
     TPlanEditorEvents Events;
@@ -119,6 +158,10 @@ public:
     int InnerRay = 0, OuterRay = 0;
     std::map<TEditorBrush, QBrush> Brushes;
     std::map<TEditorColor, QColor> Colors;
+    std::vector<double> Corrections;
+    std::vector<QString> LoadedImages;
+    bool ImageTransparent = false;
+    int StationChanges = 0;
 
 private:
     QWidget FWidget;

@@ -1,0 +1,228 @@
+#include "app/BaseStationSettings.h"
+
+#include "app/SettingsArt.h"
+#include "app/SettingsInput.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString RaysNotNumberText = u"Numeric value required for rays"_s;
+const QString DeformationNotIntegerText = u"Integer value required for deformation factors"_s;
+const QString RaysNotPositiveText = u"Positive value required for rays "_s;
+const QString DeformationRangeText = u"Deformation factors represent percentage values"_s;
+
+constexpr int RaysPictureSide = 40;
+constexpr int DeformationPictureSide = 64;
+constexpr int EditWidth = 80;
+
+QLineEdit* numberEdit(const QString& name, QWidget* parent)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    edit->setFixedWidth(EditWidth);
+    return edit;
+}
+
+bool isPercentage(int value)
+{
+    return value >= 1 && value <= 100;
+}
+
+} // namespace
+
+TdlgBaseStationSettings::TdlgBaseStationSettings(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint),
+      FPicture(settingsart::DeformationPicture(DeformationPictureSide))
+{
+    setObjectName(u"dlgBaseStationSettings"_s);
+    setWindowTitle(u"Base station settings"_s);
+    ShowMessage = [this](const QString& text) { QMessageBox::warning(this, u"KESTA"_s, text); };
+
+    auto* raysGroup = new QGroupBox(u"Rays"_s, this);
+    auto* raysRow = new QHBoxLayout(raysGroup);
+    auto* raysPicture = new QLabel(raysGroup);
+    raysPicture->setPixmap(settingsart::RaysPicture(RaysPictureSide));
+    raysPicture->setFixedSize(RaysPictureSide, RaysPictureSide);
+    raysRow->addWidget(raysPicture);
+    raysRow->addSpacing(8);
+    auto* rays = new QGridLayout;
+    edtCoveredMin = numberEdit(u"edtCoveredMin"_s, raysGroup);
+    edtCoveredMax = numberEdit(u"edtCoveredMax"_s, raysGroup);
+    lblUnitMin = new QLabel(raysGroup);
+    lblUnitMin->setObjectName(u"lblUnitMin"_s);
+    lblUnitMin->setMinimumWidth(20);
+    lblUnitMax = new QLabel(raysGroup);
+    lblUnitMax->setObjectName(u"lblUnitMax"_s);
+    lblUnitMax->setMinimumWidth(20);
+    rays->addWidget(new QLabel(u"Min"_s, raysGroup), 0, 0);
+    rays->addWidget(edtCoveredMin, 0, 1);
+    rays->addWidget(lblUnitMin, 0, 2);
+    rays->addWidget(new QLabel(u"Max"_s, raysGroup), 1, 0);
+    rays->addWidget(edtCoveredMax, 1, 1);
+    rays->addWidget(lblUnitMax, 1, 2);
+    raysRow->addLayout(rays);
+    raysRow->addStretch();
+
+    auto* deformGroup = new QGroupBox(u"Deformation"_s, this);
+    auto* deformRow = new QHBoxLayout(deformGroup);
+    // The preview keeps the room of the whole picture and shrinks inside it
+    // around its centre, as the coverage shrinks around the station.
+    auto* frame = new QWidget(deformGroup);
+    frame->setFixedSize(FPicture.size());
+    Image2 = new QLabel(frame);
+    Image2->setObjectName(u"Image2"_s);
+    Image2->setScaledContents(true);
+    Image2->setPixmap(FPicture);
+    Image2->setGeometry(QRect(QPoint(0, 0), FPicture.size()));
+    deformRow->addWidget(frame);
+    deformRow->addSpacing(8);
+    auto* deform = new QGridLayout;
+    edtHorizontalDeformation = numberEdit(u"edtHorizontalDeformation"_s, deformGroup);
+    edtVerticalDeformation = numberEdit(u"edtVerticalDeformation"_s, deformGroup);
+    deform->addWidget(new QLabel(u"Horizzontally"_s, deformGroup), 0, 0);
+    deform->addWidget(edtHorizontalDeformation, 0, 1);
+    deform->addWidget(new QLabel(u"%"_s, deformGroup), 0, 2);
+    deform->addWidget(new QLabel(u"Vertically"_s, deformGroup), 1, 0);
+    deform->addWidget(edtVerticalDeformation, 1, 1);
+    deform->addWidget(new QLabel(u"%"_s, deformGroup), 1, 2);
+    deformRow->addLayout(deform);
+    deformRow->addStretch();
+    connect(edtHorizontalDeformation, &QLineEdit::textChanged, this,
+            &TdlgBaseStationSettings::HorizontalChanged);
+    connect(edtVerticalDeformation, &QLineEdit::textChanged, this,
+            &TdlgBaseStationSettings::VerticalChanged);
+
+    btnOk = new QPushButton(u"OK"_s, this);
+    btnOk->setObjectName(u"btnOk"_s);
+    btnOk->setDefault(true);
+    btnCancel = new QPushButton(u"Cancel"_s, this);
+    btnCancel->setObjectName(u"btnCancel"_s);
+    btnCancel->setAutoDefault(false);
+    connect(btnOk, &QPushButton::clicked, this, &TdlgBaseStationSettings::btnOkClick);
+    connect(btnCancel, &QPushButton::clicked, this, &TdlgBaseStationSettings::btnCancelClick);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnOk);
+    buttons->addWidget(btnCancel);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(raysGroup);
+    layout->addWidget(deformGroup);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void TdlgBaseStationSettings::FillEdits()
+{
+    edtCoveredMin->setText(GeneralText(EditMinRay));
+    edtCoveredMax->setText(GeneralText(EditMaxRay));
+    edtHorizontalDeformation->setText(QString::number(DeformH));
+    edtVerticalDeformation->setText(QString::number(DeformV));
+    const QString symbol = UnitSymbol(DisplayUnit);
+    lblUnitMin->setText(symbol);
+    lblUnitMax->setText(symbol);
+}
+
+bool TdlgBaseStationSettings::Execute(const std::function<int(QDialog&)>& run)
+{
+    FillEdits();
+    Cancelled = false;
+    if (run)
+        run(*this);
+    else
+        exec();
+    return !Cancelled;
+}
+
+void TdlgBaseStationSettings::btnOkClick()
+{
+    double maxRay = 0.0;
+    double minRay = 0.0;
+    int horizontal = 0;
+    int vertical = 0;
+    const bool maxRead = ReadRealText(edtCoveredMax->text(), maxRay);
+    const bool minRead = ReadRealText(edtCoveredMin->text(), minRay);
+    const bool horizontalRead = ReadIntegerText(edtHorizontalDeformation->text(), horizontal);
+    const bool verticalRead = ReadIntegerText(edtVerticalDeformation->text(), vertical);
+
+    // Every check runs and speaks for itself; a check whose value could not
+    // be read is skipped for that value.
+    bool failed = false;
+    const auto fail = [&](const QString& text) {
+        ShowMessage(text);
+        failed = true;
+    };
+    if (!maxRead || !minRead)
+        fail(RaysNotNumberText);
+    if (!horizontalRead || !verticalRead)
+        fail(DeformationNotIntegerText);
+    if ((maxRead && !(maxRay > 0.0)) || (minRead && !(minRay > 0.0)))
+        fail(RaysNotPositiveText);
+    if ((horizontalRead && !isPercentage(horizontal)) || (verticalRead && !isPercentage(vertical)))
+        fail(DeformationRangeText);
+    if (!failed && (minRay < RayLow || minRay > RayHigh || maxRay < RayLow || maxRay > RayHigh))
+        fail(RayRangeText(RayLow, RayHigh, DisplayUnit));
+
+    if (failed) {
+        FillEdits();
+        return;
+    }
+    EditMinRay = minRay;
+    EditMaxRay = maxRay;
+    DeformH = horizontal;
+    DeformV = vertical;
+    Cancelled = false;
+    accept();
+}
+
+void TdlgBaseStationSettings::btnCancelClick()
+{
+    Cancelled = true;
+    reject();
+}
+
+void TdlgBaseStationSettings::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        btnCancel->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TdlgBaseStationSettings::HorizontalChanged(const QString& text)
+{
+    int value = 0;
+    if (!ReadIntegerText(text, value) || !isPercentage(value))
+        return;
+    Image2->resize(int(std::trunc(FPicture.width() * value * 0.01)), Image2->height());
+    PlaceImage();
+}
+
+void TdlgBaseStationSettings::VerticalChanged(const QString& text)
+{
+    int value = 0;
+    if (!ReadIntegerText(text, value) || !isPercentage(value))
+        return;
+    Image2->resize(Image2->width(), int(std::trunc(FPicture.height() * value * 0.01)));
+    PlaceImage();
+}
+
+void TdlgBaseStationSettings::PlaceImage()
+{
+    Image2->move((FPicture.width() - Image2->width()) / 2,
+                 (FPicture.height() - Image2->height()) / 2);
+}

@@ -1,0 +1,61 @@
+#include "app/SettingsInput.h"
+
+#include "plan/FormatFloat.h"
+
+#include <QLocale>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+bool ReadRealText(const QString& text, double& value)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return false;
+    bool ok = false;
+    QLocale local;
+    local.setNumberOptions(QLocale::RejectGroupSeparator);
+    double read = local.toDouble(trimmed, &ok);
+    if (!ok) {
+        QLocale plain = QLocale::c();
+        plain.setNumberOptions(QLocale::RejectGroupSeparator);
+        read = plain.toDouble(trimmed, &ok);
+    }
+    if (!ok || !std::isfinite(read))
+        return false;
+    value = read;
+    return true;
+}
+
+bool ReadIntegerText(const QString& text, int& value)
+{
+    bool ok = false;
+    const int read = text.trimmed().toInt(&ok, 10);
+    if (!ok)
+        return false;
+    value = read;
+    return true;
+}
+
+QString GeneralText(double value)
+{
+    return FloatToStrGeneral(value);
+}
+
+double RayLowFor(MEASUREUNIT unit)
+{
+    return std::trunc(10.0 * UnitFactor(unit));
+}
+
+double RayHighFor(MEASUREUNIT unit)
+{
+    return std::trunc(50.0 * UnitFactor(unit));
+}
+
+QString RayRangeText(double rayLow, double rayHigh, MEASUREUNIT unit)
+{
+    const QString symbol = UnitSymbol(unit);
+    return u" Choose ray value between "_s + GeneralText(rayLow) + u" "_s + symbol + u" and "_s +
+           GeneralText(rayHigh) + u" "_s + symbol;
+}
