@@ -158,6 +158,7 @@ private slots:
     void stationSettingsApplied();
     void stationSettingsTwoMessagesInARow();
     void stationSettingsWithoutRecord();
+    void stationSettingsClosedByTitleBarReapplies();
     void optionsHostTheDevicePage();
     void optionsCancelled();
     void loadImageOnlyAtOneToOne();
@@ -378,6 +379,24 @@ void tst_MainFormSettings::stationSettingsWithoutRecord()
     w.form->alBaseStationSettings->trigger();
     QCOMPARE(w.dialogsRun, 0);
     QCOMPARE(w.form->State, psSaved);
+}
+
+void tst_MainFormSettings::stationSettingsClosedByTitleBarReapplies()
+{
+    TWindow w;
+    w.Place(4);
+    w.form->SetProjectState(psSaved);
+    w.editor->SelectedStation = 4;
+    w.editor->DeformH = 90;
+    w.editor->DeformV = 30;
+    w.editor->StationRays[4] = {1, 2};
+    w.form->alBaseStationSettings->trigger(); // closed without a button
+    QCOMPARE(w.dialogsRun, 1);
+    QCOMPARE(w.editor->StationChanges, 1);
+    QCOMPARE(w.editor->StationRays[4], std::make_pair(80, 160));
+    QCOMPARE(w.editor->DeformH, 90);
+    QCOMPARE(w.editor->DeformV, 30);
+    QCOMPARE(w.form->State, psModified);
 }
 
 void tst_MainFormSettings::optionsHostTheDevicePage()
