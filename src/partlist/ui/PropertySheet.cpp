@@ -20,6 +20,8 @@ const QString FinishCaption = QStringLiteral("&Finish");
 const QString OkCaption = QStringLiteral("OK");
 const QString CancelCaption = QStringLiteral("Cancel");
 const QString ProductName = QStringLiteral("KESTA");
+const QString HostFontFamily = QStringLiteral("MS Sans Serif");
+constexpr int HostFontPointSize = 8;
 
 constexpr int HeaderPictureSide = 32;
 
@@ -48,6 +50,12 @@ TVXPropertySheet::TVXPropertySheet(int finishMessage, QWidget* parent)
       FFinishMessage(finishMessage)
 {
     setSizeGripEnabled(false);
+    // The window's font, which the pages inherit: their fixed layouts were
+    // drawn for it (a family the system lacks falls back to its sans serif,
+    // at this size).
+    QFont hostFont(HostFontFamily);
+    hostFont.setPointSize(HostFontPointSize);
+    setFont(hostFont);
 
     FHeaderBand = new QWidget(this);
     FHeaderBand->setAutoFillBackground(true);

@@ -7,6 +7,7 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -133,6 +134,30 @@ private slots:
             QCOMPARE(int(h.page.Connection), 2);
             QVERIFY(h.page.groupBoxWarning->isVisible());
         }
+    }
+
+    void connectionPageTextsClearTheirNeighbours()
+    {
+        // In the wizard's font the radio buttons and the label end before the
+        // texts and the list placed to their right.
+        THosted<TVXppRSSelection> h(true);
+        h.show();
+        QCOMPARE(h.page.font().pointSize(), 8);
+        QCOMPARE(h.page.rdbRS232->font().pointSize(), 8);
+        const int right = 256;
+        QVERIFY2(h.page.rdbRS232->x() + h.page.rdbRS232->sizeHint().width() <= right,
+                 qPrintable(QString::number(h.page.rdbRS232->sizeHint().width())));
+        QVERIFY(h.page.rdbRS485->x() + h.page.rdbRS485->sizeHint().width() <= right);
+        const auto labels = h.page.findChildren<QLabel*>();
+        bool found = false;
+        for (const QLabel* label : labels) {
+            if (label->text() != QStringLiteral("Select electrical network :"))
+                continue;
+            found = true;
+            QVERIFY(label->x() + label->fontMetrics().horizontalAdvance(label->text()) <=
+                    h.page.cmbElectrSelection->x());
+        }
+        QVERIFY(found);
     }
 
     void electricalNetwork_data()

@@ -96,6 +96,17 @@ private slots:
         QCOMPARE(a.parentWidget(), nullptr);
     }
 
+    void pagesTakeTheWindowFont()
+    {
+        TFixture f(1);
+        QCOMPARE(f.sheet.font().family(), QStringLiteral("MS Sans Serif"));
+        QCOMPARE(f.sheet.font().pointSize(), 8);
+        QCOMPARE(f.page(0)->font().pointSize(), 8);
+        // The header keeps its own font.
+        QCOMPARE(f.sheet.findChild<QLabel*>(QStringLiteral("memoHeader"))->font().family(),
+                 QStringLiteral("Arial"));
+    }
+
     void captionCountsSteps()
     {
         TFixture f(3);
