@@ -111,6 +111,7 @@ public:
     // Makes the device-model page the Options window hosts, over the
     // project's product lines and network type (the page reads both when
     // shown and writes the lines' choices on OK). The window frees the page.
+    // Tpp_TermSelection unless a test replaces it.
     std::function<TWizardPage*(TMyList& productLines, std::uint8_t& networkType)> CreateDevicePage;
 
     TPlanEditorPort& GridPanel1() { return *FEditor; }

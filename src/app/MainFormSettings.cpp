@@ -14,7 +14,7 @@
 #include "app/SettingsInput.h"
 #include "app/ToolBarIcons.h"
 #include "partlist/DataUnit.h"
-#include "partlist/ui/WizardPage.h"
+#include "partlist/ui/TermSelection.h"
 #include "scale/ui/PlantScale.h"
 
 #include <QActionGroup>
@@ -41,6 +41,9 @@ void TForm1::ConnectSettingsCommands()
     AutoConfigureForm = new TAutoConfigureForm(this);
     dlgBaseStationSettings = new TdlgBaseStationSettings(this);
     PlantScale1 = new TPlantScale(this);
+    CreateDevicePage = [](TMyList& productLines, std::uint8_t& networkType) -> TWizardPage* {
+        return new Tpp_TermSelection(&productLines, &networkType);
+    };
     connect(alSettings, &QAction::triggered, this, &TForm1::alSettingsExecute);
     connect(alBaseStationSettings, &QAction::triggered, this,
             &TForm1::alBaseStationSettingsExecute);
