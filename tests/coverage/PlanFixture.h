@@ -4,6 +4,7 @@
 // the coverage folder.
 
 #include "coverage/PlanModel.h"
+#include "coverage/PlanScript.h"
 
 #include <QImage>
 #include <QPoint>
@@ -14,30 +15,18 @@
 
 namespace planfixture {
 
-// A model set up as the main window sets up its editor (20-pixel cells,
-// grid shown) with a client area of the given size, painted once so that the
-// grid knows how many lines it shows.
-void SetUp(TPlanModel& model, QSize client = QSize(800, 600));
-
-// Paints the model's view into an image of its client size.
-QImage Paint(TPlanModel& model);
-
-// Plan-pixel mouse input through the model's routing.
-void MoveTo(TPlanModel& model, QPoint plan, Qt::MouseButtons buttons = Qt::NoButton);
-void Press(TPlanModel& model, QPoint plan, Qt::MouseButton button = Qt::LeftButton);
-void Release(TPlanModel& model, QPoint plan, Qt::MouseButton button = Qt::LeftButton);
-void ClickAt(TPlanModel& model, QPoint plan, Qt::MouseButton button = Qt::LeftButton);
-
-// Clicks the grid crossings (cells) in dmGrid or dmBoundary; with close set,
-// clicks the first one again.
-void Outline(TPlanModel& model, TDrawingMode mode, const std::vector<QPoint>& cells, bool close);
-
-// A closed rectangular perimeter / obstacle from cell (c1, r1) to (c2, r2).
-void Perimeter(TPlanModel& model, int c1, int r1, int c2, int r2);
-void Obstacle(TPlanModel& model, int c1, int r1, int c2, int r2);
-
-// Places a station with the mouse in dmAddBaseStation at a plan pixel.
-int PlaceStation(TPlanModel& model, QPoint plan);
+// The drawing helpers live in the model library (the command-line program
+// draws with them too).
+using planscript::ClickAt;
+using planscript::MoveTo;
+using planscript::Obstacle;
+using planscript::Outline;
+using planscript::Paint;
+using planscript::Perimeter;
+using planscript::PlaceStation;
+using planscript::Press;
+using planscript::Release;
+using planscript::SetUp;
 
 // Records the model's events as text lines, in the order raised.
 class EventLog

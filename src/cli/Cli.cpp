@@ -1,0 +1,60 @@
+#include "cli/Cli.h"
+
+#include "cli/CliSupport.h"
+
+#include <QTextStream>
+
+#include <exception>
+#include <new>
+
+namespace {
+
+const QString Usage =
+    QStringLiteral("Usage: kesta-cli <command> [options]\n"
+                   "\n"
+                   "Commands:\n"
+                   "  perf                     the performance evaluation\n"
+                   "  import-prt FILE          import a performance-table source\n"
+                   "\n"
+                   "kesta-cli <command> --help describes a command.\n");
+
+} // namespace
+
+int RunKestaCli(const QStringList& arguments, QTextStream& out, QTextStream& err)
+{
+    const QStringList rest = arguments.mid(1);
+    if (rest.isEmpty()) {
+        err << Usage;
+        err.flush();
+        return cli::ExitFailure;
+    }
+    const QString command = rest.first();
+    if (command == QLatin1String("--help") || command == QLatin1String("-h") ||
+        command == QLatin1String("help")) {
+        out << Usage;
+        out.flush();
+        return cli::ExitOk;
+    }
+    using TCommand = int (*)(const QStringList&, QTextStream&, QTextStream&);
+    const struct
+    {
+        const char* name;
+        TCommand run;
+    } commands[] = {{"perf", CliPerf}, {"import-prt", CliImportPrt}};
+    for (const auto& c : commands) {
+        if (command == QLatin1String(c.name)) {
+            try {
+                return c.run(rest, out, err);
+            } catch (const std::bad_alloc&) {
+                return cli::Fail(err, command + QStringLiteral(": out of memory"));
+            } catch (const std::exception& e) {
+                return cli::Fail(err,
+                                 command + QStringLiteral(": ") + QString::fromLocal8Bit(e.what()));
+            } catch (...) {
+                return cli::Fail(err, command + QStringLiteral(": unexpected failure"));
+            }
+        }
+    }
+    return cli::Fail(err, QStringLiteral("unknown command \"") + command +
+                              QStringLiteral("\"; see kesta-cli --help"));
+}

@@ -1,0 +1,141 @@
+#include "cli/CliSupport.h"
+
+#include "coverage/PlanModel.h"
+#include "coverage/PlanScript.h"
+#include "partlist/DataFolder.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QTextStream>
+
+#include <cmath>
+
+namespace cli {
+
+int Fail(QTextStream& err, const QString& message)
+{
+    // One line, whatever the message held.
+    QString line = message;
+    line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    err << "kesta-cli: " << line.trimmed() << '\n';
+    err.flush();
+    return ExitFailure;
+}
+
+TCommandParser::TCommandParser(const QString& command, const QString& description)
+    : FCommand(command)
+{
+    FParser.setApplicationDescription(description);
+    FParser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    FParser.addHelpOption();
+}
+
+void TCommandParser::AddPositional(const QString& name, const QString& description,
+                                   const QString& syntax)
+{
+    FParser.addPositionalArgument(name, description, syntax);
+}
+
+std::optional<int> TCommandParser::Parse(const QStringList& arguments, int count, QTextStream& out,
+                                         QTextStream& err)
+{
+    // The parser takes the first argument as the program: "kesta-cli <command>".
+    QStringList all = arguments;
+    if (all.isEmpty())
+        all << FCommand;
+    all[0] = QStringLiteral("kesta-cli ") + FCommand;
+    if (!FParser.parse(all))
+        return Fail(err, FCommand + QStringLiteral(": ") + FParser.errorText());
+    if (FParser.isSet(QStringLiteral("help"))) {
+        // The parser names the running program; name the command instead.
+        QString help = FParser.helpText();
+        const qsizetype end = help.indexOf(QLatin1Char('\n'));
+        QString usage = help.left(end);
+        const qsizetype options = usage.indexOf(QStringLiteral(" [options]"));
+        usage = QStringLiteral("Usage: kesta-cli ") + FCommand +
+                (options >= 0 ? usage.mid(options) : QString());
+        out << usage << help.mid(end);
+        out.flush();
+        return ExitOk;
+    }
+    const QStringList positional = FParser.positionalArguments();
+    if (positional.size() < count)
+        return Fail(err, FCommand + QStringLiteral(": missing argument; see kesta-cli ") +
+                             FCommand + QStringLiteral(" --help"));
+    if (positional.size() > count)
+        return Fail(err, FCommand + QStringLiteral(": unexpected argument \"") +
+                             positional.at(count) + QStringLiteral("\""));
+    return std::nullopt;
+}
+
+QCommandLineOption DataOption()
+{
+    return QCommandLineOption(QStringLiteral("data"),
+                              QStringLiteral("Use DIR as the Data folder (catalogue and "
+                                             "performance table)."),
+                              QStringLiteral("DIR"));
+}
+
+QString DataFolder(const QCommandLineParser& parser, QString& error)
+{
+    if (parser.isSet(QStringLiteral("data"))) {
+        const QString dir = parser.value(QStringLiteral("data"));
+        if (!QFileInfo(dir).isDir()) {
+            error = QStringLiteral("no Data folder at ") + dir;
+            return {};
+        }
+        return QDir(dir).absolutePath();
+    }
+    const QString located = LocateDataFolder();
+    if (located.isEmpty())
+        error = QStringLiteral("no usable Data folder beside the program");
+    return located;
+}
+
+bool ParseInt(const QString& text, int& value)
+{
+    bool ok = false;
+    const int v = text.trimmed().toInt(&ok);
+    if (ok)
+        value = v;
+    return ok;
+}
+
+bool ParseDouble(const QString& text, double& value)
+{
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok);
+    if (ok && std::isfinite(v))
+        value = v;
+    return ok && std::isfinite(v);
+}
+
+bool ParsePoint(const QString& text, int& x, int& y)
+{
+    const QStringList parts = text.split(QLatin1Char(','));
+    return parts.size() == 2 && ParseInt(parts[0], x) && ParseInt(parts[1], y);
+}
+
+double AreaShare(double part, double whole)
+{
+    return whole == 0.0 ? 0.0 : part / whole * 100.0;
+}
+
+QString Fixed(double value)
+{
+    return QString::asprintf("%7.2f", value);
+}
+
+void WriteJson(QTextStream& out, const QJsonObject& object)
+{
+    out << QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Indented));
+    out.flush();
+}
+
+void SetUpPlan(TPlanModel& plan)
+{
+    planscript::SetUpMainWindowEditor(plan);
+}
+
+} // namespace cli

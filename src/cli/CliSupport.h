@@ -1,0 +1,75 @@
+#pragma once
+
+// What the commands of kesta-cli share: parsing, messages, the Data folder,
+// number and area texts, JSON output.
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class QTextStream;
+class TPlanModel;
+
+namespace cli {
+
+inline constexpr int ExitOk = 0;
+inline constexpr int ExitFailure = 1;
+
+// Writes "kesta-cli: <message>" as one line on `err` and returns ExitFailure.
+int Fail(QTextStream& err, const QString& message);
+
+// A parser for one command: its description, --help and the positional
+// arguments are set by the caller. Parse returns nullopt when the command
+// should go on; otherwise the exit code (help printed: 0; a parse error
+// reported: 1).
+class TCommandParser
+{
+public:
+    TCommandParser(const QString& command, const QString& description);
+    QCommandLineParser& Parser() { return FParser; }
+    void AddOption(const QCommandLineOption& option) { FParser.addOption(option); }
+    void AddPositional(const QString& name, const QString& description, const QString& syntax);
+    // `count` positional arguments are required exactly.
+    std::optional<int> Parse(const QStringList& arguments, int count, QTextStream& out,
+                             QTextStream& err);
+
+private:
+    QString FCommand;
+    QCommandLineParser FParser;
+};
+
+// The --data option and the Data folder it names (or the program's own);
+// empty with a message in `error` when the folder does not exist.
+QCommandLineOption DataOption();
+QString DataFolder(const QCommandLineParser& parser, QString& error);
+
+// Numbers given on the command line. False for text that is not one.
+bool ParseInt(const QString& text, int& value);
+bool ParseDouble(const QString& text, double& value);
+// "X,Y" (blanks around the numbers allowed).
+bool ParsePoint(const QString& text, int& x, int& y);
+
+// The figures the window shows for one area: the value in the unit's squared
+// measure and the share in percent, as its status bar computes them.
+struct TAreaFigure
+{
+    double Cells = 0;
+    double Value = 0;
+    double Percent = 0;
+};
+double AreaShare(double part, double whole);
+
+// "%7.2f", the window's format of areas and shares.
+QString Fixed(double value);
+
+// Writes a JSON object as indented text.
+void WriteJson(QTextStream& out, const QJsonObject& object);
+
+// The plan model as the main window sets it up, ready to open a project.
+void SetUpPlan(TPlanModel& plan);
+
+} // namespace cli
