@@ -13,8 +13,13 @@ const QString Usage =
     QStringLiteral("Usage: kesta-cli <command> [options]\n"
                    "\n"
                    "Commands:\n"
+                   "  report PROJECT.KVD       the plan's areas, outlines, stations and inputs\n"
+                   "  new FOLDER               a project drawn from outline and station points\n"
                    "  perf                     the performance evaluation\n"
                    "  import-prt FILE          import a performance-table source\n"
+                   "  partlist PROJECT.KVD     the project's part list\n"
+                   "  optimise PROJECT.KVD     automatic placement of base stations\n"
+                   "  render PROJECT.KVD       the plan as PNG or the printout as PDF\n"
                    "\n"
                    "kesta-cli <command> --help describes a command.\n");
 
@@ -40,7 +45,10 @@ int RunKestaCli(const QStringList& arguments, QTextStream& out, QTextStream& err
     {
         const char* name;
         TCommand run;
-    } commands[] = {{"perf", CliPerf}, {"import-prt", CliImportPrt}};
+    } commands[] = {{"report", CliReport},     {"new", CliNew},
+                    {"perf", CliPerf},         {"import-prt", CliImportPrt},
+                    {"partlist", CliPartList}, {"optimise", CliOptimise},
+                    {"render", CliRender}};
     for (const auto& c : commands) {
         if (command == QLatin1String(c.name)) {
             try {

@@ -16,5 +16,10 @@ class QTextStream;
 int RunKestaCli(const QStringList& arguments, QTextStream& out, QTextStream& err);
 
 // The commands, each given its own arguments (the command name first).
+int CliReport(const QStringList& arguments, QTextStream& out, QTextStream& err);
+int CliNew(const QStringList& arguments, QTextStream& out, QTextStream& err);
 int CliPerf(const QStringList& arguments, QTextStream& out, QTextStream& err);
 int CliImportPrt(const QStringList& arguments, QTextStream& out, QTextStream& err);
+int CliPartList(const QStringList& arguments, QTextStream& out, QTextStream& err);
+int CliOptimise(const QStringList& arguments, QTextStream& out, QTextStream& err);
+int CliRender(const QStringList& arguments, QTextStream& out, QTextStream& err);

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -91,15 +92,51 @@ private slots:
     void importPrtBadInput_data();
     void importPrtBadInput();
 
+    void newSquare_data();
+    void newSquare();
+    void newDrawsAsTheWindow();
+    void reportText();
+    void stationsAndOverlap();
+    void newBadInput_data();
+    void newBadInput();
+    void reportBadInput_data();
+    void reportBadInput();
+    void partList();
+    void partListHtml();
+    void partListBadInput_data();
+    void partListBadInput();
+    void optimiseTinyPlan();
+    void optimisePlacesAndSaves();
+    void optimiseBadInput_data();
+    void optimiseBadInput();
+    void renderPng();
+    void renderBadInput_data();
+    void renderBadInput();
+
     void helpForEveryCommand_data();
     void helpForEveryCommand();
     void unknownCommand();
     void builtProgram();
 
 private:
+    // `new FOLDER ...` in the test's folder; the project file's path.
+    QString NewProject(const QString& name, const QStringList& arguments);
+
     QTemporaryDir FTemp;
     QString FData;
 };
+
+QString tst_Cli::NewProject(const QString& name, const QStringList& arguments)
+{
+    const QString folder = FTemp.filePath(name);
+    const TRun r = Run(QStringList{QStringLiteral("new"), folder, QStringLiteral("--data"), FData} +
+                       arguments);
+    if (r.code != 0) {
+        qWarning("new failed: %s", qPrintable(r.err));
+        return {};
+    }
+    return folder + QLatin1Char('/') + name + QStringLiteral(".KVD");
+}
 
 void tst_Cli::initTestCase()
 {
@@ -325,10 +362,549 @@ void tst_Cli::importPrtBadInput()
     QCOMPARE(perf.json()[QStringLiteral("mu")].toDouble(), ShippedTableValue(0, 2));
 }
 
+namespace {
+
+const QString Square = QStringLiteral("0,0 10,0 10,10 0,10");
+const QString Obstacle2x2 = QStringLiteral("4,4 6,4 6,6 4,6");
+
+TRun Report(const QString& project)
+{
+    return Run({QStringLiteral("report"), project, QStringLiteral("--json")});
+}
+
+QJsonObject Area(const QJsonObject& report, const char* key)
+{
+    return report[QLatin1String(key)].toObject();
+}
+
+} // namespace
+
+void tst_Cli::newSquare_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<double>("cells");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<double>("gridStep");
+    QTest::addColumn<int>("reduce");
+
+    const QStringList square{QStringLiteral("--perimeter"), Square};
+    const QStringList obstacle{QStringLiteral("--obstacle"), Obstacle2x2};
+    QTest::newRow("square") << square << 100.0 << 2500.0 << QStringLiteral("m") << 5.0 << -1;
+    QTest::newRow("with obstacle")
+        << square + obstacle << 96.0 << 2400.0 << QStringLiteral("m") << 5.0 << 100;
+    QTest::newRow("obstacle off") << square + obstacle +
+                                         QStringList{QStringLiteral("--obstacle-off"),
+                                                     QStringLiteral("1")}
+                                  << 96.0 << 2400.0 << QStringLiteral("m") << 5.0 << 0;
+    // Five yards a cell: the same 2500 in square yards.
+    QTest::newRow("yards") << square + QStringList{QStringLiteral("--unit"), QStringLiteral("y")}
+                           << 100.0 << 2500.0 << QStringLiteral("y") << 5.0 / 1.093613 << -1;
+    QTest::newRow("grid step 2 m, 40-pixel cells")
+        << square + QStringList{QStringLiteral("--grid-step"), QStringLiteral("2"),
+                                QStringLiteral("--px-side"), QStringLiteral("40")}
+        << 100.0 << 400.0 << QStringLiteral("m") << 2.0 << -1;
+}
+
+void tst_Cli::newSquare()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(double, cells);
+    QFETCH(double, value);
+    QFETCH(QString, unit);
+    QFETCH(double, gridStep);
+    QFETCH(int, reduce);
+    const QString project = NewProject(QStringLiteral("Sq%1")
+                                           .arg(QTest::currentDataTag())
+                                           .remove(QLatin1Char(' '))
+                                           .remove(QLatin1Char(',')),
+                                       arguments);
+    QVERIFY(!project.isEmpty());
+    for (const char* ext : {".NST", ".GRD"})
+        QVERIFY(QFile::exists(project.chopped(4) + QLatin1String(ext)));
+
+    const TRun r = Report(project);
+    QCOMPARE(r.code, 0);
+    const QJsonObject o = r.json();
+    QCOMPARE(o[QStringLiteral("unit")].toString(), unit);
+    QVERIFY(qAbs(o[QStringLiteral("gridStep")].toDouble() - gridStep) < 1e-9);
+    QCOMPARE(Area(o, "planArea")[QStringLiteral("cells")].toDouble(), cells);
+    QVERIFY(qAbs(Area(o, "planArea")[QStringLiteral("value")].toDouble() - value) < 1e-6);
+    QCOMPARE(Area(o, "planArea")[QStringLiteral("percent")].toDouble(), 100.0);
+    for (const char* key : {"inner", "outer", "overlap"}) {
+        QCOMPARE(Area(o, key)[QStringLiteral("cells")].toDouble(), 0.0);
+        QCOMPARE(Area(o, key)[QStringLiteral("percent")].toDouble(), 0.0);
+    }
+    const QJsonObject perimeter = o[QStringLiteral("perimeter")].toObject();
+    QCOMPARE(perimeter[QStringLiteral("closed")].toBool(), true);
+    QCOMPARE(
+        perimeter[QStringLiteral("vertices")].toArray(),
+        (QJsonArray{QJsonArray{0, 0}, QJsonArray{10, 0}, QJsonArray{10, 10}, QJsonArray{0, 10}}));
+    const QJsonArray obstacles = o[QStringLiteral("obstacles")].toArray();
+    QCOMPARE(obstacles.size(), reduce < 0 ? 0 : 1);
+    if (reduce >= 0) {
+        QCOMPARE(obstacles[0][QStringLiteral("closed")].toBool(), true);
+        QCOMPARE(obstacles[0][QStringLiteral("reduce")].toInt(), reduce);
+        QCOMPARE(obstacles[0][QStringLiteral("vertices")].toArray().size(), 4);
+    }
+    QVERIFY(o[QStringLiteral("stations")].toArray().isEmpty());
+    // A new project's performance inputs.
+    const QJsonObject perf = o[QStringLiteral("performanceInputs")].toObject();
+    QCOMPARE(perf[QStringLiteral("packet")].toString(), QStringLiteral("small"));
+    QCOMPARE(perf[QStringLiteral("mode")].toString(), QStringLiteral("one-way"));
+    QCOMPARE(perf[QStringLiteral("devices")].toInt(), 2);
+    QCOMPARE(perf[QStringLiteral("readingsPerHour")].toInt(), 60);
+    QCOMPARE(perf[QStringLiteral("baseStations")].toInt(), 1);
+}
+
+void tst_Cli::newDrawsAsTheWindow()
+{
+    // Defaults: 20-pixel cells of 5 m and the editor's default rays (144 and
+    // 187 pixels), kept in metres so that trunc(4 px/m x r) gives them back.
+    const QString project = NewProject(QStringLiteral("Defaults"),
+                                       {QStringLiteral("--perimeter"), Square,
+                                        QStringLiteral("--station"), QStringLiteral("100,100")});
+    QVERIFY(!project.isEmpty());
+    const QJsonObject o = Report(project).json();
+    QCOMPARE(o[QStringLiteral("pxSide")].toInt(), 20);
+    QCOMPARE(o[QStringLiteral("pixelsPerMetre")].toDouble(), 4.0);
+    const QJsonObject rays = o[QStringLiteral("defaultRays")].toObject();
+    QCOMPARE(rays[QStringLiteral("inner")].toInt(), 144);
+    QCOMPARE(rays[QStringLiteral("outer")].toInt(), 187);
+    QCOMPARE(rays[QStringLiteral("minRayMetres")].toDouble(), 36.0);
+    QCOMPARE(rays[QStringLiteral("maxRayMetres")].toDouble(), 46.75);
+    const QJsonArray stations = o[QStringLiteral("stations")].toArray();
+    QCOMPARE(stations.size(), 1);
+    const QJsonObject s = stations[0].toObject();
+    QCOMPARE(s[QStringLiteral("x")].toInt(), 100);
+    QCOMPARE(s[QStringLiteral("y")].toInt(), 100);
+    QCOMPARE(s[QStringLiteral("innerRay")].toInt(), 144);
+    QCOMPARE(s[QStringLiteral("outerRay")].toInt(), 187);
+    QCOMPARE(s[QStringLiteral("minRayMetres")].toDouble(), 36.0);
+    QCOMPARE(s[QStringLiteral("maxRayMetres")].toDouble(), 46.75);
+    const QJsonObject d = s[QStringLiteral("deformation")].toObject();
+    for (const char* side : {"left", "top", "right", "bottom"})
+        QCOMPARE(d[QLatin1String(side)].toInt(), 100);
+    // The station covers the whole square from its centre.
+    QCOMPARE(Area(o, "outer")[QStringLiteral("cells")].toDouble(), 100.0);
+    QCOMPARE(Area(o, "outer")[QStringLiteral("percent")].toDouble(), 100.0);
+
+    // The project file is the window's: version line, N.NST, N.GRD.
+    QFile kvd(project);
+    QVERIFY(kvd.open(QIODevice::ReadOnly));
+    QCOMPARE(kvd.readAll(), QByteArray("KESTA 1.0.1.2\r\nDefaults.NST\r\nDefaults.GRD\r\n"));
+
+    // The catalogue's radii of a chosen product line, as the wizard reads them.
+    const QString withLine = NewProject(QStringLiteral("Line"),
+                                        {QStringLiteral("--perimeter"), Square,
+                                         QStringLiteral("--product-line"), QStringLiteral("NB-TAL"),
+                                         QStringLiteral("--station"), QStringLiteral("100,100")});
+    const QJsonObject l = Report(withLine).json();
+    QCOMPARE(l[QStringLiteral("defaultRays")].toObject()[QStringLiteral("minRayMetres")].toDouble(),
+             25.0);
+    QCOMPARE(l[QStringLiteral("stations")][0][QStringLiteral("outerRay")].toInt(), 180);
+}
+
+void tst_Cli::reportText()
+{
+    const QString project =
+        NewProject(QStringLiteral("Text"), {QStringLiteral("--perimeter"), Square,
+                                            QStringLiteral("--obstacle"), Obstacle2x2});
+    const TRun r = Run({QStringLiteral("report"), project});
+    QCOMPARE(r.code, 0);
+    // The window's figures: "%7.2f" values and shares.
+    QVERIFY2(r.out.contains(QStringLiteral("Plan area:               96 cells 2400.00 m\u00B2 "
+                                           "( 100.00 %)\n")),
+             qPrintable(r.out));
+    QVERIFY(r.out.contains(QStringLiteral("Overlap area:             0 cells    0.00 m\u00B2 "
+                                          "(   0.00 %)\n")));
+    QVERIFY(r.out.contains(QStringLiteral("Perimeter:        closed: 0,0 10,0 10,10 0,10\n")));
+    QVERIFY(
+        r.out.contains(QStringLiteral("Obstacle 1:       closed, reduce 100: 4,4 6,4 6,6 4,6\n")));
+    QVERIFY(r.out.contains(QStringLiteral("Grid step:        5 m (5.00 m)\n")));
+    QVERIFY(r.out.contains(QStringLiteral("pxSide:           20\n")));
+}
+
+void tst_Cli::stationsAndOverlap()
+{
+    // Radii 10 and 20 m at 4 px/m: circles of 40 and 80 pixels wholly inside
+    // the 200-pixel square; a second station on the same spot makes the whole
+    // outer area overlap.
+    const QStringList base{QStringLiteral("--perimeter"), Square,
+                           QStringLiteral("--rays"),      QStringLiteral("10,20"),
+                           QStringLiteral("--station"),   QStringLiteral("100,100")};
+    const QJsonObject one = Report(NewProject(QStringLiteral("One"), base)).json();
+    const double outer = Area(one, "outer")[QStringLiteral("cells")].toDouble();
+    const double inner = Area(one, "inner")[QStringLiteral("cells")].toDouble();
+    QVERIFY(outer > 40 && outer < 55); // pi x 80^2 / 400 = 50.3
+    QVERIFY(inner > 10 && inner < 13); // pi x 40^2 / 400 = 12.6
+    QCOMPARE(Area(one, "overlap")[QStringLiteral("cells")].toDouble(), 0.0);
+    QCOMPARE(Area(one, "outer")[QStringLiteral("percent")].toDouble(), outer);
+    QCOMPARE(Area(one, "outer")[QStringLiteral("value")].toDouble(), outer * 25);
+
+    // A second station beside the first: the shared part is the overlap, a
+    // share of the outer area. (A click on a station's icon selects it, so
+    // two stations never share a spot.)
+    const QJsonObject two =
+        Report(NewProject(QStringLiteral("Two"), base + QStringList{QStringLiteral("--station"),
+                                                                    QStringLiteral("160,100")}))
+            .json();
+    QCOMPARE(two[QStringLiteral("stations")].toArray().size(), 2);
+    const double outerTwo = Area(two, "outer")[QStringLiteral("cells")].toDouble();
+    const double overlap = Area(two, "overlap")[QStringLiteral("cells")].toDouble();
+    QVERIFY(outerTwo > outer && outerTwo < 2 * outer);
+    QVERIFY(overlap > 0 && overlap < outer);
+    QCOMPARE(Area(two, "overlap")[QStringLiteral("percent")].toDouble(), overlap / outerTwo * 100);
+    QCOMPARE(Area(two, "outer")[QStringLiteral("percent")].toDouble(), outerTwo);
+
+    // Centred in an obstacle that keeps stations out it covers nothing; with
+    // the obstacle off it covers the ring around it.
+    const QStringList inObstacle = base + QStringList{QStringLiteral("--obstacle"), Obstacle2x2};
+    const QJsonObject blocked = Report(NewProject(QStringLiteral("Blocked"), inObstacle)).json();
+    QCOMPARE(Area(blocked, "outer")[QStringLiteral("cells")].toDouble(), 0.0);
+    const QJsonObject unblocked =
+        Report(NewProject(QStringLiteral("Open"),
+                          inObstacle +
+                              QStringList{QStringLiteral("--obstacle-off"), QStringLiteral("1")}))
+            .json();
+    QCOMPARE(Area(unblocked, "outer")[QStringLiteral("cells")].toDouble(), outer - 4);
+}
+
+void tst_Cli::newBadInput_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message");
+    const QStringList square{QStringLiteral("--perimeter"), Square};
+    QTest::newRow("no perimeter") << QStringList() << QStringLiteral("--perimeter is required");
+    QTest::newRow("two vertices") << QStringList{QStringLiteral("--perimeter"),
+                                                 QStringLiteral("0,0 10,0")}
+                                  << QStringLiteral("did not close");
+    QTest::newRow("not points") << QStringList{QStringLiteral("--perimeter"), QStringLiteral("0;0")}
+                                << QStringLiteral("grid crossings");
+    QTest::newRow("negative vertex")
+        << QStringList{QStringLiteral("--perimeter"), QStringLiteral("-1,0 10,0 10,10")}
+        << QStringLiteral("off the plan");
+    QTest::newRow("far vertex") << QStringList{QStringLiteral("--perimeter"),
+                                               QStringLiteral("0,0 100000,0 10,10")}
+                                << QStringLiteral("off the plan");
+    QTest::newRow("obstacle of two vertices")
+        << square + QStringList{QStringLiteral("--obstacle"), QStringLiteral("2,2 4,4")}
+        << QStringLiteral("obstacle 1 did not close");
+    QTest::newRow("station on a station")
+        << square + QStringList{QStringLiteral("--station"), QStringLiteral("100,100"),
+                                QStringLiteral("--station"), QStringLiteral("100,100")}
+        << QStringLiteral("no base station could be placed at 100,100");
+    QTest::newRow("obstacle-off without obstacle")
+        << square + QStringList{QStringLiteral("--obstacle-off"), QStringLiteral("1")}
+        << QStringLiteral("--obstacle-off");
+    QTest::newRow("station text") << square + QStringList{QStringLiteral("--station"),
+                                                          QStringLiteral("here")}
+                                  << QStringLiteral("--station");
+    QTest::newRow("unit") << square + QStringList{QStringLiteral("--unit"), QStringLiteral("ft")}
+                          << QStringLiteral("--unit");
+    QTest::newRow("px-side") << square +
+                                    QStringList{QStringLiteral("--px-side"), QStringLiteral("1")}
+                             << QStringLiteral("--px-side");
+    QTest::newRow("grid-step") << square + QStringList{QStringLiteral("--grid-step"),
+                                                       QStringLiteral("0")}
+                               << QStringLiteral("--grid-step");
+    QTest::newRow("rays") << square + QStringList{QStringLiteral("--rays"), QStringLiteral("10")}
+                          << QStringLiteral("--rays");
+    QTest::newRow("product line") << square + QStringList{QStringLiteral("--product-line"),
+                                                          QStringLiteral("NOPE")}
+                                  << QStringLiteral("no product line NOPE");
+    QTest::newRow("device") << square +
+                                   QStringList{QStringLiteral("--device"), QStringLiteral("NOPE=1")}
+                            << QStringLiteral("no device NOPE");
+    QTest::newRow("unknown flag") << square + QStringList{QStringLiteral("--colour")}
+                                  << QStringLiteral("Unknown option 'colour'");
+}
+
+void tst_Cli::newBadInput()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+    static int row = 0;
+    const QString name = QStringLiteral("Bad%1").arg(++row);
+    const QString folder = FTemp.filePath(name);
+    const TRun r = Run(QStringList{QStringLiteral("new"), folder, QStringLiteral("--data"), FData} +
+                       arguments);
+    QCOMPARE(r.code, 1);
+    QCOMPARE(r.err.count(QLatin1Char('\n')), 1);
+    QVERIFY2(r.err.startsWith(QStringLiteral("kesta-cli: new: ")), qPrintable(r.err));
+    QVERIFY2(r.err.contains(message), qPrintable(r.err));
+    QVERIFY(!QFile::exists(folder + QLatin1Char('/') + name + QStringLiteral(".KVD")));
+}
+
+void tst_Cli::reportBadInput_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("missing file") << QStringLiteral("missing") << QStringLiteral("no project file");
+    QTest::newRow("truncated GRD")
+        << QStringLiteral("grd") << QStringLiteral("Unable to open project");
+    QTest::newRow("empty GRD") << QStringLiteral("grd0")
+                               << QStringLiteral("Unable to open project");
+    QTest::newRow("old version") << QStringLiteral("version")
+                                 << QStringLiteral("Wrong file format (Old version style).");
+    QTest::newRow("entry outside the folder")
+        << QStringLiteral("outside") << QStringLiteral("Unable to open project");
+    QTest::newRow("unknown flag") << QStringLiteral("flag") << QStringLiteral("Unknown option");
+}
+
+void tst_Cli::reportBadInput()
+{
+    QFETCH(QString, damage);
+    QFETCH(QString, message);
+    const QString name =
+        QStringLiteral("Damaged") + QString::number(QTest::currentDataTag()[0]) + damage;
+    const QString project =
+        NewProject(name, {QStringLiteral("--perimeter"), Square, QStringLiteral("--station"),
+                          QStringLiteral("60,60")});
+    QVERIFY(!project.isEmpty());
+    const QString grd = project.chopped(4) + QStringLiteral(".GRD");
+    QStringList extra;
+    if (damage == QLatin1String("missing")) {
+        QVERIFY(QFile::remove(project));
+    } else if (damage == QLatin1String("grd") || damage == QLatin1String("grd0")) {
+        QFile f(grd);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.resize(damage == QLatin1String("grd") ? f.size() - 20 : 0));
+    } else if (damage == QLatin1String("version")) {
+        QVERIFY(WriteText(project, "KESTA 1.0.1.1\r\n" + name.toUtf8() + ".NST\r\n"));
+    } else if (damage == QLatin1String("outside")) {
+        QVERIFY(WriteText(project, "KESTA 1.0.1.2\r\n../Other.GRD\r\n"));
+    } else {
+        extra << QStringLiteral("--fancy");
+    }
+    const TRun r = Run(QStringList{QStringLiteral("report"), project} + extra);
+    QCOMPARE(r.code, 1);
+    QVERIFY(r.out.isEmpty());
+    QCOMPARE(r.err.count(QLatin1Char('\n')), 1);
+    QVERIFY2(r.err.startsWith(QStringLiteral("kesta-cli: report: ")), qPrintable(r.err));
+    QVERIFY2(r.err.contains(message), qPrintable(r.err));
+}
+
+void tst_Cli::partList()
+{
+    // One base station, three Orbis 110: devices, the base station with its
+    // RS232 cable, the cradle and power supply (the shipped catalogue).
+    const QString project = NewProject(QStringLiteral("Parts"),
+                                       {QStringLiteral("--perimeter"), Square,
+                                        QStringLiteral("--product-line"), QStringLiteral("NB-ORB"),
+                                        QStringLiteral("--device"), QStringLiteral("ORB-110=3"),
+                                        QStringLiteral("--station"), QStringLiteral("100,100")});
+    QVERIFY(!project.isEmpty());
+    TRun r = Run({QStringLiteral("partlist"), project, QStringLiteral("--data"), FData,
+                  QStringLiteral("--csv")});
+    QCOMPARE(r.code, 0);
+    QVERIFY2(r.err.isEmpty(), qPrintable(r.err));
+    QStringList lines = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.value(0), QStringLiteral("Code,Description,Quantity"));
+    QCOMPARE(lines.value(1),
+             QStringLiteral("ORB-110,\"Orbis 110 hand-held terminal, 20 keys, laser scanner\",3"));
+    QVERIFY(lines.contains(
+        QStringLiteral("BSN-900,\"Narrow-band base station 900, RS232 / RS485\",1")));
+    QVERIFY(lines.contains(QStringLiteral("CBL-232,\"Host cable RS232, 3 m\",1")));
+    QVERIFY(lines.contains(QStringLiteral("PSU-12-EU,\"Power supply 12 V, European 220 V\",1")));
+
+    // Flags override the options: RS485 and the U.S.A. network.
+    r = Run({QStringLiteral("partlist"), project, QStringLiteral("--data"), FData,
+             QStringLiteral("--csv"), QStringLiteral("--connection"), QStringLiteral("2"),
+             QStringLiteral("--network"), QStringLiteral("1")});
+    QCOMPARE(r.code, 0);
+    QVERIFY(!r.out.contains(QStringLiteral("CBL-232,")));
+    QVERIFY(r.out.contains(QStringLiteral("CBL-485,")));
+    QVERIFY(!r.out.contains(QStringLiteral("-EU,")));
+
+    // A window on the same Data folder keeps its working files.
+    for (const char* file : {"TableNote.db", "TableNote1.db", "Note.htm"})
+        QVERIFY2(!QFile::exists(FData + QLatin1Char('/') + QLatin1String(file)), file);
+}
+
+void tst_Cli::partListHtml()
+{
+    const QString project = NewProject(QStringLiteral("Html"),
+                                       {QStringLiteral("--perimeter"), Square,
+                                        QStringLiteral("--product-line"), QStringLiteral("NB-ORB"),
+                                        QStringLiteral("--device"), QStringLiteral("ORB-140=2")});
+    const QString html = FTemp.filePath(QStringLiteral("parts.htm"));
+    const TRun r = Run({QStringLiteral("partlist"), project, QStringLiteral("--data"), FData,
+                        QStringLiteral("--html"), html});
+    QCOMPARE(r.code, 0);
+    QFile f(html);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(f.readAll());
+    QVERIFY(text.contains(QStringLiteral("ORB-140")));
+    QVERIFY(text.contains(QStringLiteral("<table")) || text.contains(QStringLiteral("<TABLE")));
+    QVERIFY(text.contains(FTemp.filePath(QStringLiteral("Html"))));
+}
+
+void tst_Cli::partListBadInput_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("RS232 without one base station")
+        << QStringList{QStringLiteral("--connection"), QStringLiteral("1")}
+        << QStringLiteral("RS232 needs exactly one base station");
+    QTest::newRow("network 3") << QStringList{QStringLiteral("--network"), QStringLiteral("3")}
+                               << QStringLiteral("--network");
+    QTest::newRow("cradle") << QStringList{QStringLiteral("--cradle"), QStringLiteral("4")}
+                            << QStringLiteral("--cradle");
+    QTest::newRow("multi") << QStringList{QStringLiteral("--multi"), QStringLiteral("x")}
+                           << QStringLiteral("--multi");
+    QTest::newRow("csv and html") << QStringList{QStringLiteral("--csv"), QStringLiteral("--html"),
+                                                 QStringLiteral("x.htm")}
+                                  << QStringLiteral("exclude");
+    QTest::newRow("no catalogue") << QStringList{QStringLiteral("--data"), FTemp.path()}
+                                  << QStringLiteral("no catalogue");
+}
+
+void tst_Cli::partListBadInput()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+    const QString project =
+        NewProject(QStringLiteral("PartsBad"), {QStringLiteral("--perimeter"), Square});
+    QStringList all{QStringLiteral("partlist"), project};
+    if (!arguments.contains(QStringLiteral("--data")))
+        all << QStringLiteral("--data") << FData;
+    const TRun r = Run(all + arguments);
+    QCOMPARE(r.code, 1);
+    QCOMPARE(r.err.count(QLatin1Char('\n')), 1);
+    QVERIFY2(r.err.contains(message), qPrintable(r.err));
+    QFile::remove(project);
+}
+
+void tst_Cli::optimiseTinyPlan()
+{
+    // The first station covers the whole square from its start point: no
+    // step improves, the station is removed, one attempt.
+    const QString project = NewProject(
+        QStringLiteral("Tiny"), {QStringLiteral("--perimeter"), QStringLiteral("3,3 6,3 6,6 3,6")});
+    const TRun r = Run({QStringLiteral("optimise"), project, QStringLiteral("--covering"),
+                        QStringLiteral("outer"), QStringLiteral("--precision"),
+                        QStringLiteral("min"), QStringLiteral("--json")});
+    QCOMPARE(r.code, 0);
+    const QJsonObject o = r.json();
+    QCOMPARE(o[QStringLiteral("attempts")].toInt(), 1);
+    QVERIFY(o[QStringLiteral("stations")].toArray().isEmpty());
+    QCOMPARE(
+        o[QStringLiteral("before")][QStringLiteral("planArea")][QStringLiteral("cells")].toDouble(),
+        9.0);
+    QCOMPARE(o[QStringLiteral("estimate")].toInt(), 0);
+}
+
+void tst_Cli::optimisePlacesAndSaves()
+{
+    // 40 x 30 cells with the default rays: one station's share is
+    // (2 x 187)^2 / 400 = 349.7 cells, so the estimate is round(1200 / 349.7).
+    const QString project =
+        NewProject(QStringLiteral("Hall"),
+                   {QStringLiteral("--perimeter"), QStringLiteral("0,0 40,0 40,30 0,30")});
+    const QString saved = FTemp.filePath(QStringLiteral("HallAuto"));
+    const TRun r =
+        Run({QStringLiteral("optimise"), project, QStringLiteral("--covering"),
+             QStringLiteral("outer"), QStringLiteral("--precision"), QStringLiteral("min"),
+             QStringLiteral("--save-as"), saved, QStringLiteral("--json")});
+    QCOMPARE(r.code, 0);
+    const QJsonObject o = r.json();
+    QCOMPARE(o[QStringLiteral("estimate")].toInt(), 3);
+    const QJsonArray stations = o[QStringLiteral("stations")].toArray();
+    QVERIFY(!stations.isEmpty());
+    QVERIFY(o[QStringLiteral("attempts")].toInt() >= stations.size());
+    const double before =
+        o[QStringLiteral("before")][QStringLiteral("outer")][QStringLiteral("cells")].toDouble();
+    const double after =
+        o[QStringLiteral("after")][QStringLiteral("outer")][QStringLiteral("cells")].toDouble();
+    QCOMPARE(before, 0.0);
+    QVERIFY(after > 600);
+
+    // The saved project holds the placed stations with the default radii;
+    // its report gives the figures printed after the run.
+    const QJsonObject report = Report(saved + QStringLiteral("/HallAuto.KVD")).json();
+    QCOMPARE(report[QStringLiteral("stations")].toArray(), stations);
+    QCOMPARE(Area(report, "outer")[QStringLiteral("cells")].toDouble(), after);
+    QCOMPARE(stations[0][QStringLiteral("maxRayMetres")].toDouble(), 46.75);
+    // The original project is left as it was.
+    QVERIFY(Report(project).json()[QStringLiteral("stations")].toArray().isEmpty());
+    // An existing project is never overwritten.
+    const TRun again = Run({QStringLiteral("optimise"), project, QStringLiteral("--covering"),
+                            QStringLiteral("outer"), QStringLiteral("--precision"),
+                            QStringLiteral("min"), QStringLiteral("--save-as"), saved});
+    QCOMPARE(again.code, 1);
+    QVERIFY(again.err.contains(QStringLiteral("already exists")));
+}
+
+void tst_Cli::optimiseBadInput_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no covering") << QStringList{QStringLiteral("--precision"),
+                                                QStringLiteral("min")}
+                                 << QStringLiteral("--covering");
+    QTest::newRow("bad precision")
+        << QStringList{QStringLiteral("--covering"), QStringLiteral("inner"),
+                       QStringLiteral("--precision"), QStringLiteral("best")}
+        << QStringLiteral("--precision");
+}
+
+void tst_Cli::optimiseBadInput()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+    const QString project =
+        NewProject(QStringLiteral("OptBad"), {QStringLiteral("--perimeter"), Square});
+    const TRun r = Run(QStringList{QStringLiteral("optimise"), project} + arguments);
+    QCOMPARE(r.code, 1);
+    QVERIFY2(r.err.contains(message), qPrintable(r.err));
+    QFile::remove(project);
+}
+
+void tst_Cli::renderPng()
+{
+    const QString project = NewProject(QStringLiteral("Picture"),
+                                       {QStringLiteral("--perimeter"), Square,
+                                        QStringLiteral("--station"), QStringLiteral("100,100")});
+    const QString png = FTemp.filePath(QStringLiteral("plan.png"));
+    const TRun r = Run({QStringLiteral("render"), project, QStringLiteral("--png"), png});
+    QCOMPARE(r.code, 0);
+    QImage image(png);
+    QVERIFY(!image.isNull());
+    // The plan bitmap: the rectangle the plan occupies, covered areas drawn.
+    QVERIFY(image.width() >= 200 && image.width() <= 230);
+    QVERIFY(image.height() >= 200 && image.height() <= 230);
+    QVERIFY(image.pixel(100, 100) != image.pixel(image.width() - 1, image.height() - 1) ||
+            qAlpha(image.pixel(100, 100)) != 0);
+}
+
+void tst_Cli::renderBadInput_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no output") << QStringList() << QStringLiteral("--png");
+    QTest::newRow("unwritable") << QStringList{QStringLiteral("--png"),
+                                               QStringLiteral("/nonexistent/dir/x.png")}
+                                << QStringLiteral("cannot write");
+}
+
+void tst_Cli::renderBadInput()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+    const QString project =
+        NewProject(QStringLiteral("RenderBad"), {QStringLiteral("--perimeter"), Square});
+    const TRun r = Run(QStringList{QStringLiteral("render"), project} + arguments);
+    QCOMPARE(r.code, 1);
+    QCOMPARE(r.err.count(QLatin1Char('\n')), 1);
+    QVERIFY2(r.err.contains(message), qPrintable(r.err));
+    QFile::remove(project);
+}
+
 void tst_Cli::helpForEveryCommand_data()
 {
     QTest::addColumn<QString>("command");
-    for (const char* c : {"perf", "import-prt"})
+    for (const char* c : {"report", "new", "perf", "import-prt", "partlist", "optimise", "render"})
         QTest::newRow(c) << QString::fromLatin1(c);
 }
 
