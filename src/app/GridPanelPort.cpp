@@ -345,3 +345,8 @@ bool TGridPanelPort::ChangeSelectedBaseStation(int rayA, int rayB, int horizonta
     FPanel->ComputeAndInvalidate(false);
     return deformed;
 }
+
+bool TGridPanelPort::Print(QImage& target, QRect& rect)
+{
+    return FPanel->Print(target, rect);
+}

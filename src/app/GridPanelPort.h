@@ -62,6 +62,7 @@ public:
     int GetSelectedBaseStationID() const override;
     bool GetSelectedBaseStationDeformation(int& horizontal, int& vertical) const override;
     bool ChangeSelectedBaseStation(int rayA, int rayB, int horizontal, int vertical) override;
+    bool Print(QImage& target, QRect& rect) override;
 
 private:
     // Owned until the main window adopts it as its central widget; the

@@ -12,8 +12,10 @@
 //   MainFormCommands.cpp  the command handlers
 //   MainFormLifecycle.cpp first show, start dialog, closing
 //   MainFormSettings.cpp  project and station settings, options, Load Image
+//   MainFormPrint.cpp     the Print command (page layout in coverage/PlanPrintout)
 
 #include "app/PlanEditorPort.h"
+#include "coverage/PlanPrintout.h"
 #include "partlist/NetSettings.h"
 #include "partlist/Records.h"
 #include "plan/MeasureUnit.h"
@@ -33,6 +35,7 @@ class QAction;
 class QActionGroup;
 class QLabel;
 class QLineEdit;
+class QPrinter;
 class QMenu;
 class QSettings;
 class QToolBar;
@@ -88,6 +91,13 @@ public:
     std::function<QColor(const QColor& initial, QWidget* parent)> ChooseColor;
     // Runs a modal dialog; answers its result. Tests answer without showing.
     std::function<int(QDialog& dialog)> ExecDialog;
+
+    // The printer of the Print command (MainFormPrint.cpp): whether the
+    // system has printers at all, and on a machine without them the PDF file
+    // the page goes to (empty: Cancel). The print dialog runs through
+    // ExecDialog.
+    std::function<bool()> HasPrinters;
+    std::function<QString(const QString& suggested)> ChoosePdfFileName;
 
     // Opens a project file chosen in the start dialog (the project commands
     // set it); without it the window stays without a project.
@@ -194,6 +204,11 @@ public:
     void ShowListItems(const TMyList& list);
     QString StatusPanelText(int panel) const;
 
+    // ---- printout (MainFormPrint.cpp) -------------------------------------------------
+    // What the printout shows of the project, with the editor's plan bitmap.
+    TPrintoutInput PrintoutInput(const QImage& plan) const;
+    void alPrintExecute();
+
     // ---- lifecycle (MainFormLifecycle.cpp) ----------------------------------------
     // What the first show does: catalogue, settings, psStarting, the timer.
     void FormShow();
@@ -285,6 +300,10 @@ private:
     void alBaseStationSettingsExecute();
     void alOptionsExecute();
     void alLoadImageExecute();
+    // MainFormPrint.cpp
+    void ConnectPrintCommand();
+    // Lets the user choose where the page goes; false on Cancel.
+    bool SetUpPrinter(QPrinter& printer);
 
     QMessageBox::StandardButton Ask(const QString& text);
     void EnhanceButtons();

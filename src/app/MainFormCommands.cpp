@@ -18,15 +18,17 @@ using namespace Qt::StringLiterals;
 
 void TForm1::ConnectCommands()
 {
-    // Commands whose work comes with the project files, the printout and the
-    // part list: they stay disabled (whatever the state machine says) until
-    // their handlers are connected.
+    // Commands whose work comes with the project files and the part list:
+    // they stay disabled (whatever the state machine says) until their
+    // handlers are connected.
     PendingCommands = new QActionGroup(this);
     PendingCommands->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
-    for (QAction* a : {alNew, alOpen, alSave, alSaveAs, alClose, alPrint, alDiBa, alShowDiBa})
+    for (QAction* a : {alNew, alOpen, alSave, alSaveAs, alClose, alDiBa, alShowDiBa})
         PendingCommands->addAction(a);
     PendingCommands->setEnabled(false);
+
     ConnectSettingsCommands();
+    ConnectPrintCommand();
 
     connect(alExit, &QAction::triggered, this, [this] {
         if (CloseProject())

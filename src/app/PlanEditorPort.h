@@ -10,6 +10,8 @@
 
 #include <QBrush>
 #include <QColor>
+#include <QImage>
+#include <QRect>
 #include <QString>
 
 #include <functional>
@@ -148,4 +150,8 @@ public:
     // repaints. False without a selected station or with a deformation
     // outside 1 ... 100.
     virtual bool ChangeSelectedBaseStation(int rayA, int rayB, int horizontal, int vertical) = 0;
+
+    // The plan for the printout: the outlines and the covered areas, cut to
+    // the outlines' bounding rectangle (returned in plan pixels).
+    virtual bool Print(QImage& target, QRect& rect) = 0;
 };

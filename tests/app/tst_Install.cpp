@@ -1,6 +1,6 @@
 // `cmake --install` of the build under test into a staging folder: the
 // programs and the shipped Data together, links in bin, icon, desktop entry,
-// the manual, the tutorial and the sample floor plan.
+// the manual, the tutorial, the sample floor plan and the printout logo.
 
 #include <QDir>
 #include <QFileInfo>
@@ -63,6 +63,10 @@ void TestInstall::installsProgramsDataIconAndDesktopEntry()
     for (const QString& name : {u"Kesta.pdf"_s, u"KESTA_Tutorial.htm"_s,
                                 u"Samples/SampleFloorPlan.bmp"_s, u"Samples/SampleFloorPlan.jpg"_s})
         QVERIFY2(QFileInfo(root.filePath(u"lib/kesta/"_s + name)).isFile(), qPrintable(name));
+    // The printout's logo sits beside the programs, where the Print command
+    // looks for it.
+    QVERIFY(QFileInfo(programDir + u"/VXLogo.bmp"_s).isFile());
+    QVERIFY(QFileInfo(root.filePath(u"lib/kesta/VXLogo.bmp"_s)).isFile());
 
     QVERIFY(QFileInfo(root.filePath(u"share/icons/hicolor/scalable/apps/kesta.svg"_s)).isFile());
     const QString desktop = root.filePath(u"share/applications/kesta.desktop"_s);

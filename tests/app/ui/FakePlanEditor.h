@@ -99,6 +99,13 @@ public:
     }
     void SetColor(TEditorColor which, const QColor& color) override { Colors[which] = color; }
     void SetAllBaseStationsPensAndBrushes() override { ++PensApplied; }
+    bool Print(QImage& target, QRect& rect) override
+    {
+        ++Prints;
+        target = PlanBitmap;
+        rect = QRect(QPoint(0, 0), PlanBitmap.size());
+        return true;
+    }
 
     // Placed radii scale as the editor's do (rounded).
     void CorrectRays(double factor) override
@@ -146,13 +153,14 @@ public:
     int DeformH = 100, DeformV = 100; // the selected station's
     // Radii in pixels of placed stations, by ID (what CorrectRays scales).
     std::map<int, std::pair<int, int>> StationRays;
+    QImage PlanBitmap;
 
     // What the window did.
     TPlanEditorEvents Events;
     QMenu *BaseStationMenu = nullptr, *GridMenu = nullptr, *PerimeterMenu = nullptr,
           *BoundaryMenu = nullptr;
     TEditorMode Mode = TEditorMode::Perimeter;
-    int Resets = 0, Refreshes = 0, ImageClears = 0, PensApplied = 0;
+    int Resets = 0, Refreshes = 0, ImageClears = 0, PensApplied = 0, Prints = 0;
     double Conversion = 0.0;
     QString Symbol;
     int InnerRay = 0, OuterRay = 0;
