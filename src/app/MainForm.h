@@ -13,6 +13,7 @@
 //   MainFormLifecycle.cpp first show, start dialog, closing
 //   MainFormSettings.cpp  project and station settings, options, Load Image
 //   MainFormPrint.cpp     the Print command (page layout in coverage/PlanPrintout)
+//   MainFormPartList.cpp  the part-list commands
 
 #include "app/PlanEditorPort.h"
 #include "coverage/PlanPrintout.h"
@@ -43,6 +44,10 @@ class QToolButton;
 class TDataModule1;
 class TPerformanceDialog;
 class TSelectBrushDialog;
+class TVXWizard;
+class TVXppCradleSelection;
+class TVXppDevSelection;
+class TVXppRSSelection;
 class TStartDialog;
 class TdlgAbout;
 class TSettingsForm;
@@ -123,6 +128,9 @@ public:
     // shown and writes the lines' choices on OK). The window frees the page.
     // Tpp_TermSelection unless a test replaces it.
     std::function<TWizardPage*(TMyList& productLines, std::uint8_t& networkType)> CreateDevicePage;
+    // The window's wizard; made on first use, owned by the window (QObject child).
+    TVXWizard* VXWizard1 = nullptr;
+    TVXWizard& Wizard();
 
     TPlanEditorPort& GridPanel1() { return *FEditor; }
 
@@ -208,6 +216,16 @@ public:
     // What the printout shows of the project, with the editor's plan bitmap.
     TPrintoutInput PrintoutInput(const QImage& plan) const;
     void alPrintExecute();
+
+    // ---- part list (MainFormPartList.cpp) ---------------------------------------------
+    void alDiBaExecute();
+    void alShowDiBaExecute();
+    // Shows a part-list document in the preview window (through ExecDialog).
+    void ShowPartListPreview(const QString& document);
+    // Called with the part-list wizard's pages once they are set up, before
+    // the wizard shows (tests drive the pages through it).
+    std::function<void(TVXppRSSelection&, TVXppDevSelection&, TVXppCradleSelection&)>
+        OnPartListPagesReady;
 
     // ---- lifecycle (MainFormLifecycle.cpp) ----------------------------------------
     // What the first show does: catalogue, settings, psStarting, the timer.
@@ -300,6 +318,10 @@ private:
     void alBaseStationSettingsExecute();
     void alOptionsExecute();
     void alLoadImageExecute();
+
+    // MainFormPartList.cpp
+    void ConnectPartListCommands();
+
     // MainFormPrint.cpp
     void ConnectPrintCommand();
     // Lets the user choose where the page goes; false on Cancel.

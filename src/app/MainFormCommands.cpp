@@ -18,17 +18,17 @@ using namespace Qt::StringLiterals;
 
 void TForm1::ConnectCommands()
 {
-    // Commands whose work comes with the project files and the part list:
-    // they stay disabled (whatever the state machine says) until their
-    // handlers are connected.
+    // Commands whose work comes with the project files: they stay disabled
+    // (whatever the state machine says) until their handlers are connected.
     PendingCommands = new QActionGroup(this);
     PendingCommands->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
-    for (QAction* a : {alNew, alOpen, alSave, alSaveAs, alClose, alDiBa, alShowDiBa})
+    for (QAction* a : {alNew, alOpen, alSave, alSaveAs, alClose})
         PendingCommands->addAction(a);
     PendingCommands->setEnabled(false);
 
     ConnectSettingsCommands();
     ConnectPrintCommand();
+    ConnectPartListCommands();
 
     connect(alExit, &QAction::triggered, this, [this] {
         if (CloseProject())

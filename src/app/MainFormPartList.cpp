@@ -1,0 +1,72 @@
+// TForm1's part-list commands: "&New Part List..." runs the part-list wizard
+// in the window's wizard and shows the new list; "&Show Part List..." shows
+// the list saved with the project. The work is TPartListCommands'; the window
+// hands it the project and takes back the options and the modified state.
+
+#include "app/MainForm.h"
+#include "partlist/DataUnit.h"
+#include "partlist/ui/PartListCommands.h"
+#include "partlist/ui/PreViewNote.h"
+#include "partlist/ui/VXWizard.h"
+
+using namespace Qt::StringLiterals;
+
+void TForm1::ConnectPartListCommands()
+{
+    connect(alDiBa, &QAction::triggered, this, &TForm1::alDiBaExecute);
+    connect(alShowDiBa, &QAction::triggered, this, &TForm1::alShowDiBaExecute);
+}
+
+TVXWizard& TForm1::Wizard()
+{
+    if (!VXWizard1)
+        VXWizard1 = new TVXWizard(this);
+    return *VXWizard1;
+}
+
+void TForm1::ShowPartListPreview(const QString& document)
+{
+    TPreViewNoteForm preview(this);
+    preview.FileName = document;
+    preview.ExportFolder = ProgramFolder;
+    ExecDialog(preview);
+}
+
+void TForm1::alDiBaExecute()
+{
+    if (!DataModule)
+        return;
+    TPartListCommands commands(*DataModule, Wizard(), this);
+    commands.ProgramFolder = ProgramFolder;
+    commands.OnShowPreview = [this](const QString& document) { ShowPartListPreview(document); };
+    commands.OnMessage = [this](const QString& text, const QString& caption) {
+        MessageBox(QMessageBox::Critical, caption, text, QMessageBox::Ok);
+    };
+    // The new list and its options are the project's now; the save moves the
+    // list from the Data folder into the project folder.
+    commands.OnModified = [this] { SetProjectState(psModified); };
+    commands.OnPagesReady = OnPartListPagesReady;
+
+    TPartListProject project;
+    project.Devices = &DeviceList;
+    project.ProductLines = &ProductLineList;
+    project.Options = &PartListOptions;
+    project.HasPartList = &HasPartList;
+    project.NetworkType = NetworkType;
+    project.BaseStationCount = FEditor->GetBaseStationsCount();
+    project.ProjectFolder = ProjectFolder;
+    commands.alDiBaExecute(project);
+}
+
+void TForm1::alShowDiBaExecute()
+{
+    if (!DataModule)
+        return;
+    TPartListCommands commands(*DataModule, Wizard(), this);
+    commands.ProgramFolder = ProgramFolder;
+    commands.OnShowPreview = [this](const QString& document) { ShowPartListPreview(document); };
+    commands.OnMessage = [this](const QString& text, const QString& caption) {
+        MessageBox(QMessageBox::Critical, caption, text, QMessageBox::Ok);
+    };
+    commands.alShowDiBaExecute(ProjectFolder);
+}
