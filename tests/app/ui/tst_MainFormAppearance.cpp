@@ -58,8 +58,7 @@ struct TWindow
     }
     QAction* colorAction(int which) const
     {
-        QAction* actions[] = {form->alSetPerimeterPen, form->alSetBondsPen,
-                              form->alSetGridColor};
+        QAction* actions[] = {form->alSetPerimeterPen, form->alSetBondsPen, form->alSetGridColor};
         return actions[which];
     }
 };
@@ -81,8 +80,7 @@ void tst_MainFormAppearance::brushCommands_data()
 {
     QTest::addColumn<int>("which");
     QTest::addColumn<bool>("confirm");
-    const char* names[] = {"outer circles", "inner circles", "outer area", "inner area",
-                           "overlap"};
+    const char* names[] = {"outer circles", "inner circles", "outer area", "inner area", "overlap"};
     for (int i = 0; i < 5; ++i) {
         QTest::addRow("%s, OK", names[i]) << i << true;
         QTest::addRow("%s, Cancel", names[i]) << i << false;
@@ -98,6 +96,10 @@ void tst_MainFormAppearance::brushCommands()
     const QBrush before(QColor(0, 128, 255), Qt::DiagCrossPattern);
     w.editor->SetBrush(brush, before);
     QAction* action = w.brushAction(which);
+    // The circles' commands are hidden (a hidden action cannot be triggered);
+    // shown here to reach their handlers.
+    if (!action->isVisible())
+        action->setVisible(true);
     QVERIFY(action->isEnabled());
 
     bool shown = false;
