@@ -102,16 +102,48 @@ KESTA_PID=$!
 main=$(window 'KESTA' 20) || { echo "the program showed no window" >&2; exit 1; }
 xdotool windowmove "$main" 0 0 windowsize "$main" 1100 780 2>/dev/null || true
 
+# Clicks at (x, y) in the main window, after moving there so that the editor
+# snaps the pointer to the nearest grid crossing first.
+click() {
+    xdotool mousemove --window "$main" "$1" "$2"
+    sleep 0.2
+    xdotool mousemove --window "$main" "$(($1 + 1))" "$2"
+    sleep 0.2
+    xdotool click 1
+    sleep 0.4
+}
+
+# A new project drawn with the mouse: a perimeter, an obstacle in its top
+# right corner and three stations, all well inside the plan editor.
+draw_project() {
+    key Return                    # the start dialog: New project
+    if window 'RF Network Type' 5 >/dev/null; then
+        key Return                # network type: Next
+        key Tab space             # tick the first device model
+        key Return                # Finish
+    fi
+    sleep 1
+    click 300 250; click 900 250; click 900 650; click 300 650; click 300 250
+    key alt+i; key o
+    click 760 250; click 900 250; click 900 380; click 760 380; click 760 250
+    for at in "420 360" "600 520" "820 500"; do
+        key alt+i; key a
+        # shellcheck disable=SC2086
+        click $at
+    done
+    xdotool mousemove --window "$main" 1000 720
+}
+
 # The start dialog over the main window.
 if start=$(window '^KESTA$' 5); then
     shot start-dialog '^KESTA$'
+    xdotool windowactivate --sync "$start" 2>/dev/null || true
     if [ -f "$PROJECT/Warehouse.KVD" ]; then
         # "Open existing project" selects the first entry ("More files ...");
         # the project is the entry below it.
-        xdotool windowactivate --sync "$start" 2>/dev/null || true
         key Tab Down Tab Down Return
     else
-        key Escape
+        draw_project
     fi
 fi
 
