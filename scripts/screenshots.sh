@@ -56,9 +56,16 @@ cp "$KESTA_ROOT"/data/samples/SampleFloorPlan.* "$HOME/"
 CLI=$KESTA_BUILD_DIR/bin/kesta-cli
 PROJECT=$HOME/Warehouse
 if [ -x "$CLI" ]; then
-    "$CLI" new "$PROJECT" --perimeter "0,0 50,0 50,30 0,30" --obstacle "37.5,0 50,0 50,10 37.5,10" \
-        --station 8,12 --station 25,16 --station 42,21 --grid-step 1.25 --rays 10,18 --unit m \
-        >/dev/null 2>&1 || echo "kesta-cli new failed: no sample project" >&2
+    # Outlines on grid crossings (column,row), stations at plan pixels: the
+    # tutorial's warehouse at 1.25 m per 20-pixel cell.
+    "$CLI" new "$PROJECT" --perimeter "3,3 43,3 43,27 3,27" --obstacle "33,3 43,3 43,11 33,11" \
+        --station 250,300 --station 520,380 --station 790,430 --grid-step 1.25 --rays 9,15 \
+        --unit m >/dev/null 2>&1 || echo "kesta-cli new failed: no sample project" >&2
+    # The plan with its coverage as the program draws it for the printout.
+    if [ -f "$PROJECT/Warehouse.KVD" ] &&
+        "$CLI" render "$PROJECT/Warehouse.KVD" --png "$OUTPUT/plan-coverage.png" >/dev/null 2>&1; then
+        echo "saved $OUTPUT/plan-coverage.png"
+    fi
 fi
 if [ -f "$PROJECT/Warehouse.KVD" ]; then
     mkdir -p "$XDG_CONFIG_HOME/Vantorix"
