@@ -313,6 +313,20 @@ void TGridPanelPort::CorrectRays(double factor)
     FPanel->CorrectRays(factor);
 }
 
+QByteArray TGridPanelPort::SaveToBytes() const
+{
+    return FPanel->Model().SaveToBytes();
+}
+
+bool TGridPanelPort::ReadFromFile(const QString& fileName, QString* error)
+{
+    if (FPanel->ReadFromFile(fileName))
+        return true;
+    if (error)
+        *error = FPanel->Model().LastReadError();
+    return false;
+}
+
 bool TGridPanelPort::LoadBkImage(const QString& fileName, bool transparent)
 {
     return FPanel->Model().LoadBkImage(fileName, transparent);
@@ -349,4 +363,9 @@ bool TGridPanelPort::ChangeSelectedBaseStation(int rayA, int rayB, int horizonta
 bool TGridPanelPort::Print(QImage& target, QRect& rect)
 {
     return FPanel->Print(target, rect);
+}
+
+QImage TGridPanelPort::GetPicture() const
+{
+    return FPanel->GetPicture();
 }

@@ -63,6 +63,9 @@ public:
     bool GetSelectedBaseStationDeformation(int& horizontal, int& vertical) const override;
     bool ChangeSelectedBaseStation(int rayA, int rayB, int horizontal, int vertical) override;
     bool Print(QImage& target, QRect& rect) override;
+    QByteArray SaveToBytes() const override;
+    bool ReadFromFile(const QString& fileName, QString* error = nullptr) override;
+    QImage GetPicture() const override;
 
 private:
     // Owned until the main window adopts it as its central widget; the

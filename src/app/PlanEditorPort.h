@@ -9,6 +9,7 @@
 // before (and independently of) the editor widget's own headers.
 
 #include <QBrush>
+#include <QByteArray>
 #include <QColor>
 #include <QImage>
 #include <QRect>
@@ -154,4 +155,10 @@ public:
     // The plan for the printout: the outlines and the covered areas, cut to
     // the outlines' bounding rectangle (returned in plan pixels).
     virtual bool Print(QImage& target, QRect& rect) = 0;
+    // The plan file (grid, outlines, stations, pens and brushes) as bytes.
+    virtual QByteArray SaveToBytes() const = 0;
+    // Reads a plan file; false with the reason in `error`. What was read
+    // before an error stays: the caller resets the editor.
+    virtual bool ReadFromFile(const QString& fileName, QString* error = nullptr) = 0;
+    virtual QImage GetPicture() const = 0;
 };

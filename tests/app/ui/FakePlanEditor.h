@@ -6,6 +6,7 @@
 
 #include "app/PlanEditorPort.h"
 
+#include <QFile>
 #include <QWidget>
 
 #include <cmath>
@@ -24,7 +25,13 @@ public:
         PerimeterMenu = p;
         BoundaryMenu = o;
     }
-    void ResetComponent() override { ++Resets; }
+    void ResetComponent() override
+    {
+        ++Resets;
+        Stations = Obstacles = Perimeters = 0;
+        Picture = {};
+        PictureFile.clear();
+    }
     void DeselectAll() override {}
     void Refresh() override { ++Refreshes; }
     void SetDrawingMode(TEditorMode mode) override { Mode = mode; }
@@ -116,12 +123,6 @@ public:
             station.second = static_cast<int>(std::lround(factor * station.second));
         }
     }
-    bool LoadBkImage(const QString& fileName, bool transparent) override
-    {
-        LoadedImages.push_back(fileName);
-        ImageTransparent = transparent;
-        return true;
-    }
     int GetSelectedBaseStationID() const override { return SelectedStation; }
     bool GetSelectedBaseStationDeformation(int& horizontal, int& vertical) const override
     {
@@ -142,6 +143,45 @@ public:
         return true;
     }
 
+    // The plan file is the fake's counts and cell side, so that a save and
+    // an open carry them; a file whose first bytes are not the fake's marker
+    // is refused as a broken plan file.
+    QByteArray SaveToBytes() const override
+    {
+        return PlanMarker + QByteArray::number(Stations) + ' ' + QByteArray::number(Obstacles) +
+               ' ' + QByteArray::number(Perimeters) + ' ' + QByteArray::number(PxSide);
+    }
+    bool ReadFromFile(const QString& fileName, QString* error = nullptr) override
+    {
+        ++PlanReads;
+        QFile file(fileName);
+        const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        const QList<QByteArray> fields = bytes.mid(PlanMarker.size()).split(' ');
+        if (!bytes.startsWith(PlanMarker) || fields.size() != 4) {
+            if (error)
+                *error = QStringLiteral("not a plan file");
+            return false;
+        }
+        Stations = fields[0].toInt();
+        Obstacles = fields[1].toInt();
+        Perimeters = fields[2].toInt();
+        PxSide = fields[3].toInt();
+        return true;
+    }
+    // Records every load; a file that is not a picture is refused.
+    bool LoadBkImage(const QString& fileName, bool transparent) override
+    {
+        LoadedImages.push_back(fileName);
+        ImageTransparent = transparent;
+        const QImage image(fileName);
+        if (image.isNull())
+            return false;
+        Picture = image;
+        PictureFile = fileName;
+        return true;
+    }
+    QImage GetPicture() const override { return Picture; }
+
     // What the test sets.
     int Stations = 0, Obstacles = 0, Perimeters = 0;
     int SelectedStation = -1;
@@ -160,7 +200,10 @@ public:
     QMenu *BaseStationMenu = nullptr, *GridMenu = nullptr, *PerimeterMenu = nullptr,
           *BoundaryMenu = nullptr;
     TEditorMode Mode = TEditorMode::Perimeter;
-    int Resets = 0, Refreshes = 0, ImageClears = 0, PensApplied = 0, Prints = 0;
+    int Resets = 0, Refreshes = 0, ImageClears = 0, PensApplied = 0, Prints = 0, PlanReads = 0;
+    QImage Picture;
+    QString PictureFile;
+    static inline const QByteArray PlanMarker = "FAKEPLAN ";
     double Conversion = 0.0;
     QString Symbol;
     int InnerRay = 0, OuterRay = 0;
