@@ -14,6 +14,7 @@
 //   MainFormSettings.cpp  project and station settings, options, Load Image
 //   MainFormPrint.cpp     the Print command (page layout in coverage/PlanPrintout)
 //   MainFormPartList.cpp  the part-list commands
+//   MainFormProject.cpp   project files: open, save, close and the File commands
 
 #include "app/PlanEditorPort.h"
 #include "coverage/PlanPrintout.h"
@@ -43,6 +44,7 @@ class QToolBar;
 class QToolButton;
 class TDataModule1;
 class TPerformanceDialog;
+class TSaveForm;
 class TSelectBrushDialog;
 class TVXWizard;
 class TVXppCradleSelection;
@@ -107,6 +109,12 @@ public:
     // Opens a project file chosen in the start dialog (the project commands
     // set it); without it the window stays without a project.
     std::function<void(const QString& file)> OpenProjectHandler;
+    // The Open command's file dialog; answers the chosen file, "" for Cancel.
+    using TOpenFileDialog = std::function<QString(QWidget* owner, const QString& title,
+                                                  const QString& folder, const QString& filter)>;
+    TOpenFileDialog OpenFileDialog;
+    // The Open dialog's filter: its first entry shows "Toverlin files ( *. kvd )".
+    static const QString OpenProjectFilter;
 
     // ---- collaborators, set before the window is first shown ----------------
     TDataModule1* DataModule = nullptr;               // not owned
@@ -131,6 +139,7 @@ public:
     // The window's wizard; made on first use, owned by the window (QObject child).
     TVXWizard* VXWizard1 = nullptr;
     TVXWizard& Wizard();
+    TSaveForm* SaveForm = nullptr;                    // owned by the window (QObject child)
 
     TPlanEditorPort& GridPanel1() { return *FEditor; }
 
@@ -232,13 +241,33 @@ public:
     void FormShow();
     // The timer's tick: the start dialog.
     void StartTimerTick();
-    // Asks to save a changed project; false when the user cancelled. While
-    // the project commands are not wired, no project can be saved, so the
-    // question is not asked.
-    bool CloseProject();
     // What happens once the window closes: settings, catalogue, working files.
     void FormClose();
     QTimer Timer1;
+
+    // ---- project files (MainFormProject.cpp) ----------------------------------------
+    // Reads a project file; psSaved, or psNone with a message on failure.
+    void OpenProject(const QString& path);
+    // Writes every file of the project into ProjectFolder, all or none; false
+    // (with a message, the previous files as they were) when it failed.
+    bool SaveProject();
+    // Asks to save a changed project, then closes it; false when the user
+    // cancelled, or when the save that was asked for failed (the project
+    // stays open rather than being lost).
+    bool CloseProject();
+    enum class TSaveOutcome
+    {
+        Saved,
+        Cancelled,
+        Failed
+    };
+    // Save As: the save dialog, the new folder, SaveProject.
+    TSaveOutcome SaveProjectAs();
+    // The window's fields as the net-settings file's items, and back. False
+    // when the items cannot be a project's (a grid step that is not a
+    // positive number).
+    TNetSettings NetSettingsFromWindow() const;
+    bool NetSettingsToWindow(TNetSettings& settings);
 
     // ---- actions ----------------------------------------------------------------------
     QAction *alNew, *alOpen, *alSave, *alSaveAs, *alClose, *alPrint, *alExit;
@@ -291,6 +320,11 @@ private:
     void ConnectEditor();
     QAction* NewAction(const QString& caption, const QString& hint, const QString& category,
                        const QString& icon = {});
+
+    // MainFormProject.cpp
+    void ConnectProjectCommands();
+    void alOpenExecute();
+    void alSaveExecute();
 
     // MainFormCommands.cpp
     void SetMode(QAction* action, TEditorMode mode, bool disableDelete);

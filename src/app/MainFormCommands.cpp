@@ -29,6 +29,7 @@ void TForm1::ConnectCommands()
     ConnectSettingsCommands();
     ConnectPrintCommand();
     ConnectPartListCommands();
+    ConnectProjectCommands();
 
     connect(alExit, &QAction::triggered, this, [this] {
         if (CloseProject())

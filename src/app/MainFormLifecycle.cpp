@@ -106,31 +106,6 @@ void TForm1::StartTimerTick()
     }
 }
 
-bool TForm1::CloseProject()
-{
-    QString question;
-    if (State == psNew)
-        question = u"Save changes to "_s + u"this new project ?"_s;
-    else if (State == psModified)
-        question = u"Save changes to "_s + QDir(ProjectFolder).dirName() + u" ?"_s;
-    if (!question.isEmpty()) {
-        const auto answer = MessageBox(QMessageBox::Warning, u"KESTA"_s, question,
-                                       QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-        if (answer == QMessageBox::Cancel)
-            return false;
-        if (answer == QMessageBox::Yes)
-            emit(State == psNew ? alSaveAs : alSave)->triggered();
-    }
-    SetProjectState(psNone);
-    FEditor->ResetComponent();
-    BaseStationList.Clear();
-    ProductLineList.Clear();
-    DeviceList.Clear();
-    PartListOptions = {};
-    UpdateCaption(false);
-    return true;
-}
-
 void TForm1::closeEvent(QCloseEvent* event)
 {
     if (!CloseProject()) {

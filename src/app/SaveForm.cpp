@@ -26,7 +26,8 @@ bool UsableProjectName(const QString& name)
 
 } // namespace
 
-TSaveForm::TSaveForm(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
+TSaveForm::TSaveForm(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(u"SaveForm"_s);
     setWindowTitle(u"Save Project"_s);

@@ -169,11 +169,11 @@ void tst_MainForm::pendingCommandsStayDisabled()
     TWindow w;
     w.form->PendingCommands->setEnabled(false);
     w.form->SetProjectState(psNone);
-    // New and Open are allowed in psNone, but they have no handler yet.
-    QVERIFY(!w.form->alNew->isEnabled());
-    QVERIFY(!w.form->alOpen->isEnabled());
+    // Whatever the state allows, a command without its handler stays disabled.
+    for (QAction* a : w.form->PendingCommands->actions())
+        QVERIFY2(!a->isEnabled(), qPrintable(a->text()));
     QVERIFY(w.form->alExit->isEnabled());
-    QVERIFY(!w.form->alSettings->isEnabled());
+    QVERIFY(w.form->alOpen->isEnabled());
 }
 
 void tst_MainForm::stateNone()

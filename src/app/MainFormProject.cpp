@@ -1,0 +1,343 @@
+// TForm1's project files: opening, saving and closing a project, and the
+// File commands that lead there (Open, Save, Save As, Close).
+
+#include "app/MainForm.h"
+#include "app/RegistrySettings.h"
+#include "app/SaveForm.h"
+#include "partlist/DataUnit.h"
+#include "plan/BinaryStream.h"
+#include "plan/SafeSave.h"
+#include "project/ProjectFile.h"
+
+#include <QActionGroup>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+// Files are listed under either letter case of the extension: projects come
+// from systems that do not tell them apart. The pattern part is not shown.
+const QString TForm1::OpenProjectFilter =
+    u"Toverlin files ( *. kvd ) (*.[kK][vV][dD]);;All Files (*.*) (*)"_s;
+
+namespace {
+
+const QString ErrorCaption = u"Error"_s;
+const QString UnableToCreateFolder = u"Unable to create the project folder"_s;
+const QString UnableToSaveProject = u"Unable to save the project "_s;
+
+// The hourglass for as long as the operation runs, on every way out.
+class TWaitCursor
+{
+public:
+    TWaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~TWaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+    TWaitCursor(const TWaitCursor&) = delete;
+    TWaitCursor& operator=(const TWaitCursor&) = delete;
+};
+
+// Appends copies of `from`'s records to `to` (their stream form is the copy).
+void AppendRecords(const TMyList& from, TMyList& to)
+{
+    for (int i = 0; i < from.Count(); ++i) {
+        BinaryWriter writer;
+        if (from.Item(i)->Save(writer) != 0)
+            continue;
+        std::unique_ptr<TMyListItem> copy = to.Prototype()->NewItem();
+        BinaryReader reader(writer.takeBytes());
+        if (copy->Load(reader) == 0)
+            to.Add(std::move(copy));
+    }
+}
+
+QString DefaultOpenFileDialog(QWidget* owner, const QString& title, const QString& folder,
+                              const QString& filter)
+{
+    QFileDialog dialog(owner, title, folder, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(u"kvd"_s);
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    dialog.setSizeGripEnabled(true);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+} // namespace
+
+void TForm1::ConnectProjectCommands()
+{
+    for (QAction* a : {alOpen, alSave, alSaveAs, alClose})
+        PendingCommands->removeAction(a);
+
+    SaveForm = new TSaveForm(this);
+    SaveForm->MessageBox = [this](QMessageBox::Icon icon, const QString& caption,
+                                  const QString& text, QMessageBox::StandardButtons buttons) {
+        return MessageBox(icon, caption, text, buttons);
+    };
+    OpenFileDialog = DefaultOpenFileDialog;
+    OpenProjectHandler = [this](const QString& file) { OpenProject(file); };
+
+    connect(alOpen, &QAction::triggered, this, &TForm1::alOpenExecute);
+    connect(alSave, &QAction::triggered, this, &TForm1::alSaveExecute);
+    connect(alSaveAs, &QAction::triggered, this, [this] { SaveProjectAs(); });
+    connect(alClose, &QAction::triggered, this, [this] { CloseProject(); });
+}
+
+TNetSettings TForm1::NetSettingsFromWindow() const
+{
+    TNetSettings s;
+    s.RfType = NetworkType;
+    AppendRecords(ProductLineList, s.ProductLines);
+    AppendRecords(BaseStationList, s.BaseStations);
+    s.GridStep = GridStep;
+    s.DefaultMinRay = DefaultMinRay;
+    s.DefaultMaxRay = DefaultMaxRay;
+    s.MeasureUnit = CurrentUnit;
+    s.PerfDevices = static_cast<std::uint32_t>(PerfDevices);
+    s.PerfTransactions = PerfReadingsPerHour;
+    s.PerfPacketLength = PerfPacketLength;
+    s.PerfCommunicationMode = PerfCommunicationMode;
+    s.PerfBaseStations = static_cast<std::uint32_t>(PerfBaseStations);
+    s.Options = PartListOptions;
+    AppendRecords(DeviceList, s.Devices);
+    s.TransparentBackground = TransparentImage;
+    return s;
+}
+
+bool TForm1::NetSettingsToWindow(TNetSettings& s)
+{
+    // Every length shown or drawn is divided by the grid step.
+    if (!std::isfinite(s.GridStep) || s.GridStep <= 0.0)
+        return false;
+    NetworkType = s.RfType;
+    AppendRecords(s.ProductLines, ProductLineList);
+    AppendRecords(s.BaseStations, BaseStationList);
+    GridStep = s.GridStep;
+    DefaultMinRay = s.DefaultMinRay;
+    DefaultMaxRay = s.DefaultMaxRay;
+    CurrentUnit =
+        s.MeasureUnit < MeasureUnitCount ? static_cast<MEASUREUNIT>(s.MeasureUnit) : muMetres;
+    PerfDevices = static_cast<std::int32_t>(s.PerfDevices);
+    PerfReadingsPerHour = s.PerfTransactions;
+    PerfPacketLength = s.PerfPacketLength;
+    PerfCommunicationMode = s.PerfCommunicationMode;
+    PerfBaseStations = static_cast<std::int32_t>(s.PerfBaseStations);
+    PartListOptions = s.Options;
+    AppendRecords(s.Devices, DeviceList);
+    TransparentImage = s.TransparentBackground;
+    return true;
+}
+
+void TForm1::OpenProject(const QString& path)
+{
+    if (path.isEmpty())
+        return;
+    TWaitCursor wait;
+    HasPartList = false;
+    // The picture of the project closed before is not this one's; a save
+    // would otherwise copy it into this project.
+    ImagePath.clear();
+
+    const auto refuse = [this, &path](TProjectFileStatus status) {
+        MessageBox(QMessageBox::Critical, ErrorCaption, ProjectFileMessage(status, path),
+                   QMessageBox::Ok);
+        SetProjectState(psNone);
+    };
+    // A listed file that cannot be read leaves no half-opened project.
+    const auto fail = [this] {
+        MessageBox(QMessageBox::Critical, ErrorCaption, UnableToOpenProject, QMessageBox::Ok);
+        FEditor->ResetComponent();
+        BaseStationList.Clear();
+        ProductLineList.Clear();
+        DeviceList.Clear();
+        ImagePath.clear();
+        HasPartList = false;
+        SetProjectState(psNone);
+    };
+
+    if (!QFileInfo::exists(path)) {
+        refuse(TProjectFileStatus::Missing);
+        return;
+    }
+    ProjectFolder = QFileInfo(path).absolutePath();
+    TProjectFile project;
+    const TProjectFileStatus status = ReadProjectFile(path, project);
+    if (status == TProjectFileStatus::OutsideFolder) {
+        fail();
+        return;
+    }
+    if (status != TProjectFileStatus::Ok) {
+        refuse(status);
+        return;
+    }
+
+    for (const TProjectEntry& entry : project.Entries) {
+        switch (entry.Kind) {
+        case TProjectEntryKind::NetSettings: {
+            TNetSettings settings;
+            QString error;
+            // The file reports its own failure to be read; the project
+            // opens with the settings it has.
+            if (!ReadNetSettingsFile(entry.Path, settings, &error)) {
+                MessageBox(QMessageBox::Critical, NetSettingsCaption, error, QMessageBox::Ok);
+                break;
+            }
+            if (!NetSettingsToWindow(settings)) {
+                fail();
+                return;
+            }
+            break;
+        }
+        case TProjectEntryKind::Plan:
+            if (!FEditor->ReadFromFile(entry.Path)) {
+                fail();
+                return;
+            }
+            break;
+        case TProjectEntryKind::PartList:
+            HasPartList = true;
+            break;
+        case TProjectEntryKind::Picture:
+            ImagePath = entry.Path;
+            if (!FEditor->LoadBkImage(entry.Path, TransparentImage != 0)) {
+                fail();
+                return;
+            }
+            break;
+        case TProjectEntryKind::Other:
+            break;
+        }
+    }
+
+    SetConversionFactor();
+    SetProjectState(psSaved);
+    ApplyMeasureUnit(CurrentUnit);
+    AreasDirty = true;
+    RecomputeAreas(true);
+    UpdateStatusBar();
+}
+
+bool TForm1::SaveProject()
+{
+    TWaitCursor wait;
+    const QString name = ProjectName(ProjectFolder);
+    const QString pictureExtension = ImagePath.isEmpty() ? QString() : FileExtension(ImagePath);
+    const QString workingTable =
+        DataFolder.isEmpty() ? QString() : QDir(DataFolder).filePath(NoteFileName);
+    const bool movePartList =
+        HasPartList && !workingTable.isEmpty() && QFileInfo::exists(workingTable);
+
+    // Every file goes to a temporary file first; only when all of them are
+    // written do they replace the previous ones, so a failure (a full disk,
+    // a folder that cannot be written) leaves the previous project whole.
+    TSaveBatch batch;
+    QString error;
+    if (!batch.Add(ProjectFilePath(ProjectFolder, u".NST"_s),
+                   NetSettingsToBytes(NetSettingsFromWindow()), &error))
+        MessageBox(QMessageBox::Critical, NetSettingsCaption, NetSettingsWriteError,
+                   QMessageBox::Ok);
+    const bool saved =
+        batch.Add(ProjectFilePath(ProjectFolder, u".GRD"_s), FEditor->SaveToBytes(), &error) &&
+        (ImagePath.isEmpty() ||
+         StageProjectPicture(batch, ImagePath, FEditor->GetPicture(),
+                             ProjectFilePath(ProjectFolder, pictureExtension), &error)) &&
+        (!movePartList ||
+         batch.AddCopy(workingTable, ProjectFilePath(ProjectFolder, u".DB"_s), &error)) &&
+        batch.Add(ProjectFilePath(ProjectFolder, u".KVD"_s),
+                  ProjectFileBytes(name, HasPartList, pictureExtension), &error) &&
+        batch.Commit(&error);
+    if (!saved) {
+        MessageBox(QMessageBox::Critical, ErrorCaption,
+                   UnableToSaveProject + QDir::toNativeSeparators(ProjectFolder) + u"\n"_s + error,
+                   QMessageBox::Ok);
+        return false;
+    }
+    // The table is in the project now; the working copy would only be
+    // rebuilt by the next part list.
+    if (movePartList)
+        QFile::remove(workingTable);
+
+    SetProjectState(psSaved);
+    AddRecentFile(RecentFiles, ProjectFilePath(ProjectFolder, u".KVD"_s));
+    return true;
+}
+
+TForm1::TSaveOutcome TForm1::SaveProjectAs()
+{
+    const QString name = ProjectFolder.isEmpty() ? QString() : ProjectName(ProjectFolder);
+    SaveForm->Prepare(ProgramFolder, name);
+    ExecDialog(*SaveForm);
+    if (SaveForm->Cancelled)
+        return TSaveOutcome::Cancelled;
+    ProjectFolder = SaveForm->ResultFolder;
+    if (!QDir().mkdir(ProjectFolder) && !QFileInfo(ProjectFolder).isDir()) {
+        MessageBox(QMessageBox::Critical, ErrorCaption, UnableToCreateFolder, QMessageBox::Ok);
+        return TSaveOutcome::Failed;
+    }
+    const bool saved = SaveProject();
+    UpdateCaption(true);
+    return saved ? TSaveOutcome::Saved : TSaveOutcome::Failed;
+}
+
+void TForm1::alSaveExecute()
+{
+    if (State == psNew) {
+        SaveProjectAs();
+        return;
+    }
+    SaveProject();
+    UpdateCaption(true);
+}
+
+void TForm1::alOpenExecute()
+{
+    if (!CloseProject())
+        return;
+    const QString file = OpenFileDialog(this, u"Open"_s, ProgramFolder, OpenProjectFilter);
+    if (file.isEmpty()) {
+        SetProjectState(psNone);
+        UpdateCaption(false);
+        return;
+    }
+    repaint();
+    OpenProject(file);
+    UpdateCaption(true);
+}
+
+bool TForm1::CloseProject()
+{
+    QString question;
+    if (State == psNew)
+        question = u"Save changes to "_s + u"this new project ?"_s;
+    else if (State == psModified)
+        question = u"Save changes to "_s + ProjectName(ProjectFolder) + u" ?"_s;
+    if (!question.isEmpty()) {
+        const auto answer = MessageBox(QMessageBox::Warning, u"KESTA"_s, question,
+                                       QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        if (answer == QMessageBox::Cancel)
+            return false;
+        if (answer == QMessageBox::Yes) {
+            // A save that failed keeps the project open: closing it now
+            // would throw away the work the user asked to keep.
+            const bool failed =
+                State == psNew ? SaveProjectAs() == TSaveOutcome::Failed : !SaveProject();
+            if (failed)
+                return false;
+        }
+    }
+    SetProjectState(psNone);
+    FEditor->ResetComponent();
+    BaseStationList.Clear();
+    ProductLineList.Clear();
+    DeviceList.Clear();
+    PartListOptions = {};
+    UpdateCaption(false);
+    return true;
+}

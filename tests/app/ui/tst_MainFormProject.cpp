@@ -1,0 +1,838 @@
+// The main window's project files against an editor the test controls: what
+// a save writes, which project files open and which are refused with what
+// message, the save dialog, the recent list and saves that fail.
+
+#include "FakePlanEditor.h"
+#include "app/BrowseForFolder.h"
+#include "app/MainForm.h"
+#include "app/SaveForm.h"
+#include "app/StartDialog.h"
+#include "partlist/DataUnit.h"
+#include "partlist/NetSettings.h"
+#include "project/ProjectFile.h"
+#include "support/FailingSaves.h"
+
+#include <QActionGroup>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct TAsked
+{
+    QMessageBox::Icon icon;
+    QString caption;
+    QString text;
+};
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteAll(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// A picture file of the given format; `side` pixels square.
+QString MakePicture(const QString& path, const char* format, int side = 8)
+{
+    QImage image(side, side, QImage::Format_RGB32);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x)
+            image.setPixel(x, y, qRgb(x * 7 % 256, y * 13 % 256, (x * y) % 256));
+    image.save(path, format);
+    return path;
+}
+
+// The window with a fake editor in a folder of its own (program folder with
+// a Data folder). Message boxes are recorded and answer `answers` in order,
+// then `answer`; the save dialog is filled with `saveFolder` / `saveName`.
+struct TWindow
+{
+    QTemporaryDir dir;
+    TFakePlanEditor* editor = nullptr;
+    std::unique_ptr<TForm1> form;
+    QList<TAsked> asked;
+    QList<QMessageBox::StandardButton> answers;
+    QMessageBox::StandardButton answer = QMessageBox::Ok;
+    QString saveFolder;
+    QString saveName;
+    bool cancelSave = false;
+    QString openAnswer;
+    QStringList openAsked;
+
+    TWindow()
+    {
+        auto fake = std::make_unique<TFakePlanEditor>();
+        editor = fake.get();
+        form = std::make_unique<TForm1>(std::move(fake));
+        form->ProgramFolder = dir.path() + u'/';
+        form->DataFolder = dir.filePath(u"Data"_s);
+        QDir().mkpath(form->DataFolder);
+        form->MessageBox = [this](QMessageBox::Icon icon, const QString& caption,
+                                  const QString& text, QMessageBox::StandardButtons) {
+            asked.append({icon, caption, text});
+            return answers.isEmpty() ? answer : answers.takeFirst();
+        };
+        form->ExecDialog = [this](QDialog& dialog) {
+            auto* save = qobject_cast<TSaveForm*>(&dialog);
+            if (!save)
+                return int(QDialog::Rejected);
+            if (cancelSave) {
+                save->btnCancel->click();
+                return int(QDialog::Rejected);
+            }
+            save->edtProjectDirectory->setText(saveFolder);
+            save->edtProjectName->setText(saveName);
+            save->btnOk->click();
+            return save->result();
+        };
+        form->OpenFileDialog = [this](QWidget*, const QString& title, const QString& folder,
+                                      const QString& filter) {
+            openAsked << title << folder << filter;
+            return openAnswer;
+        };
+        form->UrlOpener = [](const QUrl&) { return true; };
+        // The state machine decides for every command, also for those whose
+        // handlers come with other work (Show Part List).
+        form->PendingCommands->setEnabled(true);
+        saveFolder = dir.path();
+    }
+
+    QString path(const QString& name) const { return dir.filePath(name); }
+
+    // A new project with a drawn plan and fields that differ from the defaults.
+    void newProject()
+    {
+        form->SetProjectState(psNone);
+        form->SetProjectState(psNew);
+        editor->Perimeters = 1;
+        editor->Obstacles = 2;
+        editor->Stations = 3;
+        form->GridStep = 2.5;
+        form->DefaultMinRay = 12.5;
+        form->DefaultMaxRay = 30.0;
+        form->PerfDevices = 17;
+        form->PerfReadingsPerHour = 120;
+        form->PerfBaseStations = 3;
+        form->PerfPacketLength = 2;
+        form->PerfCommunicationMode = 1;
+        form->TransparentImage = 0;
+        form->PartListOptions.connection = 2;
+        for (int id : {1, 2, 3}) {
+            auto record = std::make_unique<TBaseStation>();
+            record->ID = id;
+            record->MinRay = 12.5;
+            record->MaxRay = 30.0;
+            form->BaseStationList.Add(std::move(record));
+        }
+    }
+
+    // A picture loaded as Load Image does.
+    void loadPicture(const QString& file)
+    {
+        QVERIFY(editor->LoadBkImage(file, false));
+        form->ImagePath = file;
+    }
+
+    // A part list made for the project: the working table in the Data folder.
+    QByteArray makePartList()
+    {
+        const QByteArray table = "SQLite format 3\0 part list table"_ba;
+        WriteAll(QDir(form->DataFolder).filePath(NoteFileName), table);
+        form->HasPartList = true;
+        return table;
+    }
+
+    // Save As into saveFolder / name.
+    void saveAs(const QString& name)
+    {
+        saveName = name;
+        form->alSaveAs->trigger();
+    }
+
+    QStringList texts() const
+    {
+        QStringList t;
+        for (const TAsked& a : asked)
+            t << a.text;
+        return t;
+    }
+};
+
+} // namespace
+
+class tst_MainFormProject : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void projectCommandsFollowTheState();
+    void hall7WritesFiveLines();
+    void reopenedProjectEqualsTheSavedOne();
+    void entriesInAnyCaseOrOrder_data();
+    void entriesInAnyCaseOrOrder();
+    void refusedProjectFiles_data();
+    void refusedProjectFiles();
+    void jpegWrittenButNotRestored();
+    void pictureOfTheProjectClosedBeforeIsNotSaved();
+    void saveTwiceKeepsThePartList();
+    void overwriteLeavesOtherFiles();
+    void yesThenCancelClosesWithoutSaving();
+    void modifiedProjectQuestion();
+    void recentListOnSaveOnly();
+    void saveDialogChecks_data();
+    void saveDialogChecks();
+    void saveDialogKeepsItsEdits();
+    void openCommand();
+    void startDialogOpensARecentProject();
+    void netSettingsFileThatCannotBeWritten();
+    void failedSaveKeepsTheOldProject_data();
+    void failedSaveKeepsTheOldProject();
+    void folderThatCannotBeCreated();
+};
+
+void tst_MainFormProject::projectCommandsFollowTheState()
+{
+    TWindow w;
+    TForm1& f = *w.form;
+    for (QAction* a : {f.alOpen, f.alSave, f.alSaveAs, f.alClose})
+        QVERIFY2(!f.PendingCommands->actions().contains(a), qPrintable(a->text()));
+    f.SetProjectState(psNone);
+    QVERIFY(f.alOpen->isEnabled());
+    QVERIFY(!f.alSave->isEnabled());
+    QVERIFY(!f.alSaveAs->isEnabled());
+    QVERIFY(!f.alClose->isEnabled());
+    f.SetProjectState(psNew);
+    QVERIFY(f.alSave->isEnabled());
+    QVERIFY(f.alSaveAs->isEnabled());
+    QVERIFY(f.alClose->isEnabled());
+}
+
+void tst_MainFormProject::hall7WritesFiveLines()
+{
+    TWindow w;
+    w.newProject();
+    w.loadPicture(MakePicture(w.path(u"floor.jpg"_s), "JPG"));
+    const QByteArray table = w.makePartList();
+
+    w.saveAs(u"Hall7"_s);
+
+    const QString folder = w.path(u"Hall7"_s);
+    QCOMPARE(w.form->ProjectFolder, folder);
+    QCOMPARE(ReadAll(folder + u"/Hall7.KVD"_s),
+             "KESTA 1.0.1.2\r\nHall7.NST\r\nHall7.GRD\r\nHall7.DB\r\nHall7.jpg\r\n"_ba);
+    QCOMPARE(ReadAll(folder + u"/Hall7.GRD"_s), w.editor->SaveToBytes());
+    QCOMPARE(ReadAll(folder + u"/Hall7.NST"_s),
+             NetSettingsToBytes(w.form->NetSettingsFromWindow()));
+    // The picture is the file the user loaded, byte for byte.
+    QCOMPARE(ReadAll(folder + u"/Hall7.jpg"_s), ReadAll(w.path(u"floor.jpg"_s)));
+    // The part-list table moved into the project.
+    QCOMPARE(ReadAll(folder + u"/Hall7.DB"_s), table);
+    QVERIFY(!QFile::exists(QDir(w.form->DataFolder).filePath(NoteFileName)));
+    // The picture loaded stays the one the window shows.
+    QCOMPARE(w.form->ImagePath, w.path(u"floor.jpg"_s));
+
+    QCOMPARE(w.form->State, psSaved);
+    QCOMPARE(w.form->StatusPanelText(5), u"Saved"_s);
+    QCOMPARE(w.form->windowTitle(), u"Vantorix KESTA - "_s + folder);
+    QCOMPARE(w.form->RecentFiles, QStringList{folder + u"/Hall7.KVD"_s});
+    QVERIFY(w.asked.isEmpty());
+    QVERIFY(!w.form->alSave->isEnabled());
+}
+
+void tst_MainFormProject::reopenedProjectEqualsTheSavedOne()
+{
+    TWindow w;
+    w.newProject();
+    w.form->CurrentUnit = muYards;
+    w.form->TransparentImage = 1;
+    w.loadPicture(MakePicture(w.path(u"floor.bmp"_s), "BMP"));
+    auto device = std::make_unique<TDevice>();
+    device->Description = u"Hand-held reader"_s;
+    device->Quantity = 10;
+    w.form->DeviceList.Add(std::move(device));
+    w.saveAs(u"Plant"_s);
+    QCOMPARE(w.form->State, psSaved);
+    const QString file = w.path(u"Plant/Plant.KVD"_s);
+    const QByteArray nst = ReadAll(w.path(u"Plant/Plant.NST"_s));
+
+    QVERIFY(w.form->CloseProject());
+    QCOMPARE(w.form->State, psNone);
+    QCOMPARE(w.form->BaseStationList.Count(), 0);
+    QCOMPARE(w.editor->Stations, 0);
+    QCOMPARE(w.form->windowTitle(), u"Vantorix KESTA"_s);
+    w.form->alSetMetresUnit->trigger();
+    QCOMPARE(w.form->CurrentUnit, muMetres);
+
+    w.form->OpenProject(file);
+    QCOMPARE(w.form->State, psSaved);
+    QVERIFY(w.asked.isEmpty());
+    QCOMPARE(w.form->ProjectFolder, w.path(u"Plant"_s));
+    QCOMPARE(w.editor->Stations, 3);
+    QCOMPARE(w.editor->Obstacles, 2);
+    QCOMPARE(w.editor->Perimeters, 1);
+    QCOMPARE(w.form->GridStep, 2.5);
+    QCOMPARE(w.form->DefaultMinRay, 12.5);
+    QCOMPARE(w.form->DefaultMaxRay, 30.0);
+    QCOMPARE(w.form->CurrentUnit, muYards);
+    QVERIFY(w.form->alSetYardsUnit->isChecked());
+    QCOMPARE(w.form->PerfDevices, 17);
+    QCOMPARE(w.form->PerfReadingsPerHour, 120);
+    QCOMPARE(w.form->PerfBaseStations, 3);
+    QCOMPARE(w.form->PerfPacketLength, std::uint8_t(2));
+    QCOMPARE(w.form->PerfCommunicationMode, std::uint8_t(1));
+    QCOMPARE(w.form->PartListOptions.connection, std::uint8_t(2));
+    QCOMPARE(w.form->TransparentImage, 1u);
+    QCOMPARE(w.form->BaseStationList.Count(), 3);
+    QCOMPARE(w.form->BaseStationList.ItemAs<TBaseStation>(2)->ID, 3);
+    QCOMPARE(w.form->DeviceList.Count(), 1);
+    QCOMPARE(w.form->DeviceList.ItemAs<TDevice>(0)->Quantity, 10);
+    // The picture comes from the project, drawn transparent as saved.
+    QCOMPARE(w.form->ImagePath, w.path(u"Plant/Plant.bmp"_s));
+    QCOMPARE(w.editor->PictureFile, w.path(u"Plant/Plant.bmp"_s));
+    QVERIFY(w.editor->PictureTransparent);
+    QVERIFY(w.form->alClearImage->isEnabled());
+    QVERIFY(!w.form->HasPartList);
+    QVERIFY(!w.form->alShowDiBa->isEnabled());
+
+    // Saved again unchanged, the files are the same bytes.
+    QVERIFY(w.form->SaveProject());
+    QCOMPARE(ReadAll(w.path(u"Plant/Plant.NST"_s)), nst);
+}
+
+void tst_MainFormProject::entriesInAnyCaseOrOrder_data()
+{
+    QTest::addColumn<QByteArray>("lines");
+    QTest::newRow("as written") << "Hall7.NST\r\nHall7.GRD\r\nHall7.DB\r\nHall7.jpg\r\n"_ba;
+    QTest::newRow("lower case") << "hall7.nst\r\nhall7.grd\r\nhall7.db\r\nhall7.jpg\r\n"_ba;
+    QTest::newRow("upper case") << "HALL7.NST\r\nHALL7.GRD\r\nHALL7.DB\r\nHALL7.JPG\r\n"_ba;
+    QTest::newRow("reordered") << "Hall7.jpg\r\nHall7.DB\r\nHall7.GRD\r\nHall7.NST\r\n"_ba;
+    QTest::newRow("unix lines, other entries") << "notes.txt\nHall7.GRD\nHall7.NST\nHall7.jpg\n"
+                                                  "Hall7.DB"_ba;
+}
+
+void tst_MainFormProject::entriesInAnyCaseOrOrder()
+{
+    QFETCH(QByteArray, lines);
+    TWindow w;
+    w.newProject();
+    w.loadPicture(MakePicture(w.path(u"floor.jpg"_s), "JPG"));
+    w.makePartList();
+    w.saveAs(u"Hall7"_s);
+    QVERIFY(w.form->CloseProject());
+    const QString file = w.path(u"Hall7/Hall7.KVD"_s);
+    WriteAll(file, "KESTA 1.0.1.2\r\n"_ba + lines);
+
+    w.form->OpenProject(file);
+    QVERIFY2(w.asked.isEmpty(), qPrintable(w.texts().join(u'|')));
+    QCOMPARE(w.form->State, psSaved);
+    QCOMPARE(w.editor->Stations, 3);
+    QCOMPARE(w.form->GridStep, 2.5);
+    QVERIFY(w.form->HasPartList);
+    QVERIFY(w.form->alShowDiBa->isEnabled());
+    QCOMPARE(w.form->ImagePath, w.path(u"Hall7/Hall7.jpg"_s));
+    QVERIFY(!w.editor->Picture.isNull());
+}
+
+void tst_MainFormProject::refusedProjectFiles_data()
+{
+    QTest::addColumn<QByteArray>("content"); // "" with `missing`: no file at all
+    QTest::addColumn<bool>("missing");
+    QTest::addColumn<QString>("message"); // %1 is the project file's path
+    QTest::addColumn<bool>("editorReset");
+
+    const QString wrong = u"Wrong file format (Old version style)."_s;
+    const QByteArray entries = "P.NST\r\nP.GRD\r\n"_ba;
+    QTest::newRow("missing") << QByteArray() << true << u"Unable to locate the file %1"_s << false;
+    QTest::newRow("older version") << "KESTA 1.0.1.1\r\n"_ba + entries << false << wrong << false;
+    QTest::newRow("trailing blank") << "KESTA 1.0.1.2 \r\n"_ba + entries << false << wrong << false;
+    QTest::newRow("lower case") << "kesta 1.0.1.2\r\n"_ba + entries << false << wrong << false;
+    QTest::newRow("empty") << QByteArray() << false << wrong << false;
+    QTest::newRow("parent folder") << "KESTA 1.0.1.2\r\nP.NST\r\n../P.GRD\r\n"_ba << false
+                                   << u"Unable to open project"_s << true;
+    QTest::newRow("absolute path")
+        << "KESTA 1.0.1.2\r\n/etc/P.GRD\r\n"_ba << false << u"Unable to open project"_s << true;
+    QTest::newRow("sub folder") << "KESTA 1.0.1.2\r\nP.NST\r\nsub/P.GRD\r\n"_ba << false
+                                << u"Unable to open project"_s << true;
+    QTest::newRow("listed plan missing")
+        << "KESTA 1.0.1.2\r\nP.NST\r\nQ.GRD\r\n"_ba << false << u"Unable to open project"_s << true;
+    QTest::newRow("broken plan") << "KESTA 1.0.1.2\r\nP.NST\r\nBROKEN.GRD\r\n"_ba << false
+                                 << u"Unable to open project"_s << true;
+    QTest::newRow("broken picture") << "KESTA 1.0.1.2\r\nP.NST\r\nP.GRD\r\nBROKEN.BMP\r\n"_ba
+                                    << false << u"Unable to open project"_s << true;
+    QTest::newRow("zero grid step") << "KESTA 1.0.1.2\r\nZERO.NST\r\nP.GRD\r\n"_ba << false
+                                    << u"Unable to open project"_s << true;
+}
+
+void tst_MainFormProject::refusedProjectFiles()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, missing);
+    QFETCH(QString, message);
+    QFETCH(bool, editorReset);
+
+    TWindow w;
+    // A good project P beside the broken files; the project file is rewritten.
+    w.newProject();
+    w.saveAs(u"P"_s);
+    QVERIFY(w.form->CloseProject());
+    const QString folder = w.path(u"P"_s);
+    WriteAll(folder + u"/BROKEN.GRD"_s, "not a plan");
+    WriteAll(folder + u"/BROKEN.BMP"_s, "not a picture");
+    TNetSettings zero;
+    zero.GridStep = 0.0;
+    WriteAll(folder + u"/ZERO.NST"_s, NetSettingsToBytes(zero));
+    WriteAll(w.path(u"P.GRD"_s), w.editor->SaveToBytes());
+    const QString file = folder + u"/P.KVD"_s;
+    if (missing)
+        QVERIFY(QFile::remove(file));
+    else
+        WriteAll(file, content);
+
+    const int resets = w.editor->Resets;
+    w.asked.clear();
+    w.form->OpenProject(file);
+    QCOMPARE(w.texts(), QStringList{message.contains(u"%1"_s) ? message.arg(file) : message});
+    QCOMPARE(w.asked.first().caption, u"Error"_s);
+    QCOMPARE(w.asked.first().icon, QMessageBox::Critical);
+    QCOMPARE(w.form->State, psNone);
+    QCOMPARE(w.form->StatusPanelText(5), u"None"_s);
+    QCOMPARE(w.editor->Resets > resets, editorReset);
+    if (editorReset) {
+        QCOMPARE(w.editor->Stations, 0);
+        QCOMPARE(w.form->BaseStationList.Count(), 0);
+    }
+    QVERIFY(w.form->RecentFiles.size() == 1);
+}
+
+void tst_MainFormProject::jpegWrittenButNotRestored()
+{
+    TWindow w;
+    w.newProject();
+    w.loadPicture(MakePicture(w.path(u"floor.jpeg"_s), "JPG"));
+    w.saveAs(u"Hall"_s);
+    QCOMPARE(ReadAll(w.path(u"Hall/Hall.KVD"_s)),
+             "KESTA 1.0.1.2\r\nHall.NST\r\nHall.GRD\r\nHall.jpeg\r\n"_ba);
+    QCOMPARE(ReadAll(w.path(u"Hall/Hall.jpeg"_s)), ReadAll(w.path(u"floor.jpeg"_s)));
+
+    QVERIFY(w.form->CloseProject());
+    w.form->OpenProject(w.path(u"Hall/Hall.KVD"_s));
+    QCOMPARE(w.form->State, psSaved);
+    QVERIFY(w.asked.isEmpty());
+    QCOMPARE(w.form->ImagePath, QString());
+    QVERIFY(w.editor->Picture.isNull());
+    QVERIFY(!w.form->alClearImage->isEnabled());
+}
+
+void tst_MainFormProject::pictureOfTheProjectClosedBeforeIsNotSaved()
+{
+    TWindow w;
+    w.newProject();
+    w.loadPicture(MakePicture(w.path(u"floor.jpg"_s), "JPG"));
+    w.saveAs(u"WithPicture"_s);
+    w.form->SetProjectState(psNone);
+    w.form->SetProjectState(psNew);
+    w.saveAs(u"Bare"_s);
+    QVERIFY(w.form->CloseProject());
+
+    w.form->OpenProject(w.path(u"WithPicture/WithPicture.KVD"_s));
+    QVERIFY(!w.form->ImagePath.isEmpty());
+    QVERIFY(w.form->CloseProject());
+    w.form->OpenProject(w.path(u"Bare/Bare.KVD"_s));
+    QCOMPARE(w.form->ImagePath, QString());
+    QVERIFY(w.form->SaveProject());
+    QCOMPARE(ReadAll(w.path(u"Bare/Bare.KVD"_s)), "KESTA 1.0.1.2\r\nBare.NST\r\nBare.GRD\r\n"_ba);
+    QVERIFY(!QFile::exists(w.path(u"Bare/Bare.jpg"_s)));
+}
+
+void tst_MainFormProject::saveTwiceKeepsThePartList()
+{
+    TWindow w;
+    w.newProject();
+    const QByteArray table = w.makePartList();
+    w.saveAs(u"Twice"_s);
+    w.form->SetProjectState(psModified);
+    w.form->alSave->trigger();
+    QCOMPARE(w.form->State, psSaved);
+    const QByteArray expected = "KESTA 1.0.1.2\r\nTwice.NST\r\nTwice.GRD\r\nTwice.DB\r\n"_ba;
+    QCOMPARE(ReadAll(w.path(u"Twice/Twice.KVD"_s)), expected);
+    QCOMPARE(ReadAll(w.path(u"Twice/Twice.DB"_s)), table);
+
+    QVERIFY(w.form->CloseProject());
+    w.form->OpenProject(w.path(u"Twice/Twice.KVD"_s));
+    QVERIFY(w.form->HasPartList);
+    QVERIFY(w.form->alShowDiBa->isEnabled());
+}
+
+void tst_MainFormProject::overwriteLeavesOtherFiles()
+{
+    TWindow w;
+    QVERIFY(QDir().mkpath(w.path(u"Hall"_s)));
+    WriteAll(w.path(u"Hall/Hall.KVD"_s), "old");
+    WriteAll(w.path(u"Hall/Hall.GRD"_s), "old");
+    WriteAll(w.path(u"Hall/readme.txt"_s), "keep me");
+    w.newProject();
+    w.answer = QMessageBox::Ok;
+    w.saveAs(u"Hall"_s);
+    QCOMPARE(w.texts(), QStringList{u"A Project with this name already exists. Overwrite ?"_s});
+    QCOMPARE(w.asked.first().caption, u"Existing Project folder"_s);
+    QCOMPARE(w.asked.first().icon, QMessageBox::Warning);
+    QCOMPARE(w.form->State, psSaved);
+    QCOMPARE(ReadAll(w.path(u"Hall/Hall.GRD"_s)), w.editor->SaveToBytes());
+    QCOMPARE(ReadAll(w.path(u"Hall/readme.txt"_s)), "keep me"_ba);
+}
+
+void tst_MainFormProject::yesThenCancelClosesWithoutSaving()
+{
+    TWindow w;
+    w.newProject();
+    w.answer = QMessageBox::Yes;
+    w.cancelSave = true;
+    const int resets = w.editor->Resets;
+    QVERIFY(w.form->CloseProject());
+    QCOMPARE(w.texts(), QStringList{u"Save changes to this new project ?"_s});
+    QCOMPARE(w.asked.first().caption, u"KESTA"_s);
+    QCOMPARE(w.asked.first().icon, QMessageBox::Warning);
+    QCOMPARE(w.form->State, psNone);
+    QCOMPARE(w.editor->Resets, resets + 1);
+    QCOMPARE(w.form->BaseStationList.Count(), 0);
+    QCOMPARE(w.form->PartListOptions, PartListOptions{});
+    QCOMPARE(QDir(w.dir.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+             QStringList{u"Data"_s});
+    QVERIFY(w.form->RecentFiles.isEmpty());
+}
+
+void tst_MainFormProject::modifiedProjectQuestion()
+{
+    TWindow w;
+    w.newProject();
+    w.saveAs(u"Hall7"_s);
+    w.form->SetProjectState(psModified);
+    w.asked.clear();
+
+    // Cancel keeps the project as it is.
+    w.answer = QMessageBox::Cancel;
+    QVERIFY(!w.form->CloseProject());
+    QCOMPARE(w.texts(), QStringList{u"Save changes to Hall7 ?"_s});
+    QCOMPARE(w.form->State, psModified);
+
+    // Yes saves into the same folder, then closes.
+    w.editor->Stations = 5;
+    w.answer = QMessageBox::Yes;
+    QVERIFY(w.form->CloseProject());
+    QCOMPARE(w.form->State, psNone);
+    QCOMPARE(ReadAll(w.path(u"Hall7/Hall7.GRD"_s)), "FAKEPLAN 5 2 1 20"_ba);
+}
+
+void tst_MainFormProject::recentListOnSaveOnly()
+{
+    TWindow w;
+    w.newProject();
+    w.saveAs(u"A"_s);
+    w.form->SetProjectState(psNone);
+    w.form->SetProjectState(psNew);
+    w.saveAs(u"B"_s);
+    const QString a = w.path(u"A/A.KVD"_s);
+    const QString b = w.path(u"B/B.KVD"_s);
+    QCOMPARE(w.form->RecentFiles, (QStringList{b, a}));
+
+    // Opening does not move a project up.
+    QVERIFY(w.form->CloseProject());
+    w.form->OpenProject(a);
+    QCOMPARE(w.form->State, psSaved);
+    QCOMPARE(w.form->RecentFiles, (QStringList{b, a}));
+    // Saving a listed project keeps its place.
+    QVERIFY(w.form->SaveProject());
+    QCOMPARE(w.form->RecentFiles, (QStringList{b, a}));
+    // Listed in another letter case, it is the same entry.
+    w.form->RecentFiles = QStringList{b.toUpper()};
+    w.form->OpenProject(b);
+    QVERIFY(w.form->SaveProject());
+    QCOMPARE(w.form->RecentFiles, QStringList{b.toUpper()});
+    // A project opened from elsewhere goes to the top when saved.
+    w.form->RecentFiles.clear();
+    w.form->OpenProject(a);
+    QVERIFY(w.form->RecentFiles.isEmpty());
+    QVERIFY(w.form->SaveProject());
+    QCOMPARE(w.form->RecentFiles, QStringList{a});
+}
+
+void tst_MainFormProject::saveDialogChecks_data()
+{
+    QTest::addColumn<QString>("folder"); // relative to the test folder; "-" for none
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("result"); // "" when the dialog stays open
+
+    const QString overwrite = u"A Project with this name already exists. Overwrite ?"_s;
+    QTest::newRow("new folder") << u"."_s << u"Hall7"_s << 0 << QString() << QString()
+                                << u"Hall7"_s;
+    QTest::newRow("trailing separator")
+        << u"./"_s << u"Hall7"_s << 0 << QString() << QString() << u"Hall7"_s;
+    QTest::newRow("no folder") << u"-"_s << u"Hall7"_s << 0 << u"Path don't exists"_s << u"Error"_s
+                               << QString();
+    QTest::newRow("missing folder")
+        << u"nowhere"_s << u"Hall7"_s << 0 << u"Path don't exists"_s << u"Error"_s << QString();
+    QTest::newRow("empty name") << u"."_s << QString() << 0 << u"incorrect filename"_s << u"Error"_s
+                                << QString();
+    QTest::newRow("name with a separator")
+        << u"."_s << u"a/b"_s << 0 << u"incorrect filename"_s << u"Error"_s << QString();
+    QTest::newRow("parent as name")
+        << u"."_s << u".."_s << 0 << u"incorrect filename"_s << u"Error"_s << QString();
+    QTest::newRow("existing, OK") << u"."_s << u"Old"_s << int(QMessageBox::Ok) << overwrite
+                                  << u"Existing Project folder"_s << u"Old"_s;
+    QTest::newRow("existing, Cancel") << u"."_s << u"Old"_s << int(QMessageBox::Cancel) << overwrite
+                                      << u"Existing Project folder"_s << QString();
+}
+
+void tst_MainFormProject::saveDialogChecks()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, name);
+    QFETCH(int, answer);
+    QFETCH(QString, message);
+    QFETCH(QString, caption);
+    QFETCH(QString, result);
+
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(u"Old"_s));
+    TSaveForm form;
+    QCOMPARE(form.windowTitle(), u"Save Project"_s);
+    QCOMPARE(form.BrowseForFolder1->GetFlags(), 7u);
+    QList<TAsked> asked;
+    form.MessageBox = [&](QMessageBox::Icon icon, const QString& c, const QString& text,
+                          QMessageBox::StandardButtons buttons) {
+        asked.append({icon, c, text});
+        if (text.endsWith(u"Overwrite ?"_s))
+            [&] { QCOMPARE(buttons, QMessageBox::Ok | QMessageBox::Cancel); }();
+        return static_cast<QMessageBox::StandardButton>(answer);
+    };
+    form.Prepare(QString(), QString());
+    QVERIFY(form.Cancelled);
+    form.edtProjectDirectory->setText(folder == u"-"_s ? QString()
+                                                       : QDir(dir.path()).filePath(folder));
+    form.edtProjectName->setText(name);
+    form.btnOk->click();
+
+    if (message.isEmpty()) {
+        QVERIFY(asked.isEmpty());
+    } else {
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(asked.first().text, message);
+        QCOMPARE(asked.first().caption, caption);
+        QCOMPARE(asked.first().icon, QMessageBox::Warning);
+    }
+    if (result.isEmpty()) {
+        QVERIFY(form.Cancelled);
+    } else {
+        QVERIFY(!form.Cancelled);
+        QCOMPARE(form.result(), int(QDialog::Accepted));
+        QCOMPARE(QDir::cleanPath(form.ResultFolder), QDir(dir.path()).filePath(result));
+    }
+}
+
+void tst_MainFormProject::saveDialogKeepsItsEdits()
+{
+    QTemporaryDir dir;
+    TSaveForm form;
+    form.Prepare(dir.path(), u"First"_s);
+    QCOMPARE(form.edtProjectDirectory->text(), QDir::toNativeSeparators(dir.path()));
+    QCOMPARE(form.BrowseForFolder1->GetDefaultDir(), dir.path());
+    QCOMPARE(form.edtProjectName->text(), u"First"_s);
+    // A folder that does not exist leaves the folder edit as it was.
+    form.Prepare(dir.filePath(u"gone"_s), QString());
+    QCOMPARE(form.edtProjectDirectory->text(), QDir::toNativeSeparators(dir.path()));
+    QCOMPARE(form.edtProjectName->text(), QString());
+
+    // "..." puts the picked folder in the edit; Cancel there changes nothing.
+    QString picked = dir.filePath(u"picked"_s);
+    form.BrowseForFolder1->Picker = [&](QWidget* owner, const QString&, const QString&,
+                                        QFileDialog::Options) {
+        [&] { QCOMPARE(owner, &form); }();
+        return picked;
+    };
+    form.BrowseButton->click();
+    QCOMPARE(form.edtProjectDirectory->text(), picked);
+    picked.clear();
+    form.BrowseButton->click();
+    QCOMPARE(form.edtProjectDirectory->text(), dir.filePath(u"picked"_s));
+
+    form.btnCancel->click();
+    QVERIFY(form.Cancelled);
+}
+
+void tst_MainFormProject::openCommand()
+{
+    TWindow w;
+    w.newProject();
+    w.saveAs(u"Hall7"_s);
+    const QString file = w.path(u"Hall7/Hall7.KVD"_s);
+    w.form->SetProjectState(psNone);
+
+    // Cancel leaves no project.
+    w.form->alOpen->trigger();
+    QCOMPARE(w.openAsked, (QStringList{u"Open"_s, w.form->ProgramFolder,
+                                       u"Toverlin files ( *. kvd ) (*.[kK][vV][dD]);;"
+                                       "All Files (*.*) (*)"_s}));
+    QCOMPARE(w.form->State, psNone);
+    QCOMPARE(w.form->windowTitle(), u"Vantorix KESTA"_s);
+
+    w.openAnswer = file;
+    w.form->alOpen->trigger();
+    QCOMPARE(w.form->State, psSaved);
+    QCOMPARE(w.editor->Stations, 3);
+    QCOMPARE(w.form->windowTitle(), u"Vantorix KESTA - "_s + w.path(u"Hall7"_s));
+
+    // A changed project is offered for saving first; Cancel stops the command.
+    w.form->SetProjectState(psModified);
+    w.openAsked.clear();
+    w.answer = QMessageBox::Cancel;
+    w.form->alOpen->trigger();
+    QVERIFY(w.openAsked.isEmpty());
+    QCOMPARE(w.form->State, psModified);
+}
+
+void tst_MainFormProject::startDialogOpensARecentProject()
+{
+    TWindow w;
+    w.newProject();
+    w.saveAs(u"Hall7"_s);
+    w.form->SetProjectState(psNone);
+    w.form->SetProjectState(psStarting);
+    TStartDialog start;
+    w.form->StartDialog = &start;
+    const QString file = w.path(u"Hall7/Hall7.KVD"_s);
+    w.form->ExecDialog = [&](QDialog& dialog) {
+        [&] { QCOMPARE(&dialog, &start); }();
+        start.SelectedFile = file;
+        start.rbOpenExisting->setChecked(true);
+        return int(QDialog::Accepted);
+    };
+    w.form->StartTimerTick();
+    QCOMPARE(w.form->State, psSaved);
+    QCOMPARE(w.editor->Stations, 3);
+    QCOMPARE(w.form->windowTitle(), u"Vantorix KESTA - "_s + w.path(u"Hall7"_s));
+}
+
+void tst_MainFormProject::netSettingsFileThatCannotBeWritten()
+{
+    TWindow w;
+    w.newProject();
+    // A folder in the way of N.NST: only that file cannot be written.
+    QVERIFY(QDir().mkpath(w.path(u"Hall7/Hall7.NST"_s)));
+    w.answer = QMessageBox::Ok;
+    w.saveAs(u"Hall7"_s);
+    QCOMPARE(w.texts(), (QStringList{u"A Project with this name already exists. Overwrite ?"_s,
+                                     u"Error opening the Net-Settings file"_s}));
+    QCOMPARE(w.asked.last().caption, u"error"_s);
+    QCOMPARE(w.asked.last().icon, QMessageBox::Critical);
+    // The save goes on with the other files.
+    QCOMPARE(w.form->State, psSaved);
+    QCOMPARE(ReadAll(w.path(u"Hall7/Hall7.GRD"_s)), w.editor->SaveToBytes());
+    QVERIFY(QFile::exists(w.path(u"Hall7/Hall7.KVD"_s)));
+}
+
+void tst_MainFormProject::failedSaveKeepsTheOldProject_data()
+{
+    QTest::addColumn<bool>("readOnly"); // else a full disk
+    QTest::newRow("full disk") << false;
+    QTest::newRow("read-only folder") << true;
+}
+
+void tst_MainFormProject::failedSaveKeepsTheOldProject()
+{
+    QFETCH(bool, readOnly);
+    TWindow w;
+    w.newProject();
+    w.loadPicture(MakePicture(w.path(u"small.bmp"_s), "BMP", 4));
+    w.saveAs(u"Hall7"_s);
+    const QString folder = w.path(u"Hall7"_s);
+    const QStringList names{u"Hall7.KVD"_s, u"Hall7.NST"_s, u"Hall7.GRD"_s, u"Hall7.bmp"_s};
+    QList<QByteArray> before;
+    for (const QString& name : names)
+        before << ReadAll(folder + u'/' + name);
+
+    // Changed: another plan, a part list and a large picture.
+    w.editor->Stations = 9;
+    w.form->GridStep = 7.5;
+    w.makePartList();
+    w.loadPicture(MakePicture(w.path(u"large.bmp"_s), "BMP", 200));
+    w.form->SetProjectState(psModified);
+    w.asked.clear();
+    {
+        std::unique_ptr<testsupport::FileSizeLimit> limit;
+        std::unique_ptr<testsupport::ReadOnlyFolder> locked;
+        if (readOnly) {
+            locked = std::make_unique<testsupport::ReadOnlyFolder>(folder);
+            if (!locked->canFail())
+                QSKIP("this user writes into read-only folders");
+        } else {
+            limit = std::make_unique<testsupport::FileSizeLimit>(16 * 1024);
+            if (!limit->isActive())
+                QSKIP("no file size limit");
+        }
+        w.answer = QMessageBox::Yes;
+        // Asked to save on close, the save fails: the project stays open.
+        QVERIFY(!w.form->CloseProject());
+    }
+    const QStringList texts = w.texts();
+    QVERIFY2(texts.size() >= 2, qPrintable(texts.join(u'|')));
+    QCOMPARE(texts.first(), u"Save changes to Hall7 ?"_s);
+    QVERIFY2(texts.last().startsWith(u"Unable to save the project "_s), qPrintable(texts.last()));
+    QCOMPARE(w.asked.last().caption, u"Error"_s);
+    QCOMPARE(w.form->State, psModified);
+    QCOMPARE(w.editor->Stations, 9);
+    // Nothing of the project changed, no temporary file is left, and the
+    // working part list is still there for the next try.
+    for (qsizetype i = 0; i < names.size(); ++i)
+        QCOMPARE(ReadAll(folder + u'/' + names[i]), before[i]);
+    QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    QStringList expected = names;
+    files.sort();
+    expected.sort();
+    QCOMPARE(files, expected);
+    QVERIFY(QFile::exists(QDir(w.form->DataFolder).filePath(NoteFileName)));
+
+    // The old project opens as it was.
+    w.answer = QMessageBox::No;
+    QVERIFY(w.form->CloseProject());
+    w.form->OpenProject(folder + u"/Hall7.KVD"_s);
+    QCOMPARE(w.form->State, psSaved);
+    QCOMPARE(w.editor->Stations, 3);
+    QCOMPARE(w.form->GridStep, 2.5);
+    QVERIFY(!w.form->HasPartList);
+    QCOMPARE(w.editor->Picture.width(), 4);
+}
+
+void tst_MainFormProject::folderThatCannotBeCreated()
+{
+    TWindow w;
+    w.newProject();
+    // A file where the project folder would go.
+    WriteAll(w.path(u"Hall7"_s), "a file");
+    w.saveAs(u"Hall7"_s);
+    QCOMPARE(w.texts(), QStringList{u"Unable to create the project folder"_s});
+    QCOMPARE(w.asked.first().caption, u"Error"_s);
+    QCOMPARE(w.form->State, psNew);
+    QCOMPARE(w.form->ProjectFolder, w.path(u"Hall7"_s));
+    QVERIFY(w.form->RecentFiles.isEmpty());
+}
+
+QTEST_MAIN(tst_MainFormProject)
+#include "tst_MainFormProject.moc"
