@@ -1,0 +1,223 @@
+// A project through the whole window on the real plan editor: drawn with the
+// mouse, saved through the save dialog, closed and opened again. What comes
+// back must be what was saved, and a second save writes the same bytes.
+
+#include "app/GridPanelPort.h"
+#include "app/MainForm.h"
+#include "app/SaveForm.h"
+#include "coverage/ui/GridPanel.h"
+#include "partlist/Records.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void Mouse(TGridPanel& panel, QEvent::Type type, QPoint client, Qt::MouseButton button,
+           Qt::MouseButtons buttons)
+{
+    QWidget* viewport = panel.viewport();
+    QMouseEvent event(type, QPointF(client), QPointF(viewport->mapToGlobal(client)), button,
+                      buttons, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &event);
+}
+
+// A click at a plan pixel, the pointer coming from the left as a hand does.
+void Click(TGridPanel& panel, QPoint plan)
+{
+    const QPoint client = plan - QPoint(panel.hpos(), panel.vpos());
+    Mouse(panel, QEvent::MouseMove, client - QPoint(30, 30), Qt::NoButton, Qt::NoButton);
+    Mouse(panel, QEvent::MouseMove, client, Qt::NoButton, Qt::NoButton);
+    Mouse(panel, QEvent::MouseButtonPress, client, Qt::LeftButton, Qt::LeftButton);
+    Mouse(panel, QEvent::MouseButtonRelease, client, Qt::LeftButton, Qt::NoButton);
+}
+
+// Clicks the grid crossings of a closed outline.
+void Outline(TGridPanel& panel, const std::vector<QPoint>& cells)
+{
+    const int px = panel.GetPxSide();
+    for (const QPoint& c : cells)
+        Click(panel, c * px);
+    Click(panel, cells.front() * px);
+}
+
+struct TStationRecord
+{
+    int ID;
+    double MinRay;
+    double MaxRay;
+    bool operator==(const TStationRecord&) const = default;
+};
+
+std::vector<TStationRecord> Records(const TMyList& list)
+{
+    std::vector<TStationRecord> records;
+    for (int i = 0; i < list.Count(); ++i) {
+        const auto* r = list.ItemAs<TBaseStation>(i);
+        records.push_back({r->ID, r->MinRay, r->MaxRay});
+    }
+    return records;
+}
+
+} // namespace
+
+class tst_ProjectRoundTrip : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void drawSaveCloseOpen();
+};
+
+void tst_ProjectRoundTrip::drawSaveCloseOpen()
+{
+    QTemporaryDir dir;
+    auto port = std::make_unique<TGridPanelPort>();
+    TGridPanel& panel = port->Panel();
+    TForm1 form(std::move(port));
+    form.ProgramFolder = dir.path() + u'/';
+    form.DataFolder = dir.filePath(u"Data"_s);
+    QStringList asked;
+    form.MessageBox = [&](QMessageBox::Icon, const QString&, const QString& text,
+                          QMessageBox::StandardButtons) {
+        asked << text;
+        return QMessageBox::No;
+    };
+    form.ExecDialog = [&](QDialog& dialog) {
+        auto* save = qobject_cast<TSaveForm*>(&dialog);
+        if (!save)
+            return int(QDialog::Rejected);
+        save->edtProjectDirectory->setText(dir.path());
+        save->edtProjectName->setText(u"Hall7"_s);
+        save->btnOk->click();
+        return save->result();
+    };
+    form.UrlOpener = [](const QUrl&) { return true; };
+    form.resize(1000, 700);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    // No start dialog: the test decides what comes next.
+    form.Timer1.stop();
+
+    // A new project with default radii of 6 m and 15 m.
+    form.DefaultMinRay = 6.0;
+    form.DefaultMaxRay = 15.0;
+    form.SetProjectState(psNone);
+    form.SetProjectState(psNew);
+    QVERIFY(form.alPerimeter->isChecked());
+
+    Outline(panel, {{1, 1}, {25, 1}, {25, 18}, {1, 18}});
+    QCOMPARE(panel.GetPerimetersCount(), 1);
+    QVERIFY(form.alDrawBond->isEnabled());
+
+    form.alDrawBond->trigger();
+    Outline(panel, {{10, 6}, {14, 6}, {14, 10}, {10, 10}});
+    QCOMPARE(panel.GetBondsCount(), 1);
+
+    form.alAddBaseStat->trigger();
+    Click(panel, {100, 120});
+    form.alAddBaseStat->trigger();
+    Click(panel, {380, 250});
+    QCOMPARE(panel.GetBaseStationsCount(), 2);
+    QCOMPARE(form.BaseStationList.Count(), 2);
+    QVERIFY(form.MaxCoveredArea > 0.0);
+    QCOMPARE(form.State, psNew);
+
+    form.alSetYardsUnit->trigger();
+    form.PerfDevices = 24;
+    form.PerfReadingsPerHour = 90;
+    form.PerfBaseStations = 2;
+    form.PerfPacketLength = 1;
+    form.PerfCommunicationMode = 1;
+
+    form.alSave->trigger(); // a new project: Save As
+    QVERIFY2(asked.isEmpty(), qPrintable(asked.join(u'|')));
+    QCOMPARE(form.State, psSaved);
+    const QString folder = dir.filePath(u"Hall7"_s);
+    QCOMPARE(form.ProjectFolder, folder);
+    QCOMPARE(ReadAll(folder + u"/Hall7.KVD"_s), "KESTA 1.0.1.2\r\nHall7.NST\r\nHall7.GRD\r\n"_ba);
+
+    const QByteArray plan = panel.Model().SaveToBytes();
+    const std::vector<TStationRecord> records = Records(form.BaseStationList);
+    const double planArea = form.PlanArea;
+    const double inner = form.MinCoveredArea, outer = form.MaxCoveredArea,
+                 overlap = form.OverlapArea;
+    const double gridStep = form.GridStep;
+    const int innerRay = panel.GetMinRay(), outerRay = panel.GetMaxRay();
+    QStringList status;
+    for (int i = 0; i < TForm1::StatusPanelCount; ++i)
+        status << form.StatusPanelText(i);
+    const QStringList edits{form.edtMaxCoveredArea->text(), form.edtMinCoveredArea->text(),
+                            form.edtOverlapArea->text()};
+    QCOMPARE(ReadAll(folder + u"/Hall7.GRD"_s), plan);
+    QVERIFY(planArea > 0.0);
+
+    QVERIFY(form.CloseProject());
+    QVERIFY(asked.isEmpty()); // saved: nothing to ask
+    QCOMPARE(panel.GetBaseStationsCount(), 0);
+    QCOMPARE(panel.GetPerimetersCount(), 0);
+    QCOMPARE(form.BaseStationList.Count(), 0);
+    // What the next project would start from, so that the open must set it.
+    form.alSetMetresUnit->trigger();
+    form.SetProjectState(psNone);
+    QCOMPARE(form.PerfDevices, 2);
+
+    form.OpenProject(folder + u"/Hall7.KVD"_s);
+    QVERIFY2(asked.isEmpty(), qPrintable(asked.join(u'|')));
+    QCOMPARE(form.State, psSaved);
+    QCOMPARE(panel.GetPerimetersCount(), 1);
+    QCOMPARE(panel.GetBondsCount(), 1);
+    QCOMPARE(panel.GetBaseStationsCount(), 2);
+    QCOMPARE(panel.Model().SaveToBytes(), plan);
+    QCOMPARE(Records(form.BaseStationList), records);
+    QCOMPARE(panel.GetMinRay(), innerRay);
+    QCOMPARE(panel.GetMaxRay(), outerRay);
+    QCOMPARE(form.GridStep, gridStep);
+    QCOMPARE(form.CurrentUnit, muYards);
+    QVERIFY(form.alSetYardsUnit->isChecked());
+    QCOMPARE(form.PerfDevices, 24);
+    QCOMPARE(form.PerfReadingsPerHour, 90);
+    QCOMPARE(form.PerfBaseStations, 2);
+    QCOMPARE(form.PerfPacketLength, std::uint8_t(1));
+    QCOMPARE(form.PerfCommunicationMode, std::uint8_t(1));
+    QCOMPARE(form.PlanArea, planArea);
+    QCOMPARE(form.MinCoveredArea, inner);
+    QCOMPARE(form.MaxCoveredArea, outer);
+    QCOMPARE(form.OverlapArea, overlap);
+    for (int i = 0; i < TForm1::StatusPanelCount; ++i)
+        QCOMPARE(form.StatusPanelText(i), status[i]);
+    QCOMPARE((QStringList{form.edtMaxCoveredArea->text(), form.edtMinCoveredArea->text(),
+                          form.edtOverlapArea->text()}),
+             edits);
+    // An opened plan is edited, not drawn again.
+    QVERIFY(form.alManageElements->isChecked());
+    QVERIFY(!form.alPerimeter->isEnabled());
+
+    // Saved again, every file is the same bytes.
+    QMap<QString, QByteArray> files;
+    for (const QString& name : QDir(folder).entryList(QDir::Files))
+        files[name] = ReadAll(folder + u'/' + name);
+    QCOMPARE(files.size(), 3);
+    form.SetProjectState(psModified);
+    form.alSave->trigger();
+    QCOMPARE(form.State, psSaved);
+    for (auto it = files.cbegin(); it != files.cend(); ++it)
+        QCOMPARE(ReadAll(folder + u'/' + it.key()), it.value());
+    QCOMPARE(form.RecentFiles, QStringList{folder + u"/Hall7.KVD"_s});
+}
+
+QTEST_MAIN(tst_ProjectRoundTrip)
+#include "tst_ProjectRoundTrip.moc"
