@@ -323,6 +323,7 @@ private:
 
     // MainFormProject.cpp
     void ConnectProjectCommands();
+    void alNewExecute();
     void alOpenExecute();
     void alSaveExecute();
 

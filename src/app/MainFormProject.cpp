@@ -1,10 +1,12 @@
 // TForm1's project files: opening, saving and closing a project, and the
-// File commands that lead there (Open, Save, Save As, Close).
+// File commands that lead there (New, Open, Save, Save As, Close).
 
 #include "app/MainForm.h"
 #include "app/RegistrySettings.h"
 #include "app/SaveForm.h"
 #include "partlist/DataUnit.h"
+#include "partlist/ui/NewProjectWizard.h"
+#include "partlist/ui/PropertySheet.h"
 #include "plan/BinaryStream.h"
 #include "plan/SafeSave.h"
 #include "project/ProjectFile.h"
@@ -73,7 +75,7 @@ QString DefaultOpenFileDialog(QWidget* owner, const QString& title, const QStrin
 
 void TForm1::ConnectProjectCommands()
 {
-    for (QAction* a : {alOpen, alSave, alSaveAs, alClose})
+    for (QAction* a : {alNew, alOpen, alSave, alSaveAs, alClose})
         PendingCommands->removeAction(a);
 
     SaveForm = new TSaveForm(this);
@@ -84,6 +86,7 @@ void TForm1::ConnectProjectCommands()
     OpenFileDialog = DefaultOpenFileDialog;
     OpenProjectHandler = [this](const QString& file) { OpenProject(file); };
 
+    connect(alNew, &QAction::triggered, this, &TForm1::alNewExecute);
     connect(alOpen, &QAction::triggered, this, &TForm1::alOpenExecute);
     connect(alSave, &QAction::triggered, this, &TForm1::alSaveExecute);
     connect(alSaveAs, &QAction::triggered, this, [this] { SaveProjectAs(); });
@@ -294,6 +297,42 @@ void TForm1::alSaveExecute()
     }
     SaveProject();
     UpdateCaption(true);
+}
+
+void TForm1::alNewExecute()
+{
+    if (!CloseProject())
+        return;
+    ApplyMeasureUnit(CurrentUnit);
+    if (!DataModule) {
+        MessageBox(QMessageBox::NoIcon, NewProjectErrorCaption,
+                   u"Error searching for LDP in the data base"_s, QMessageBox::Ok);
+        return;
+    }
+    TNewProjectHooks hooks;
+    hooks.OnMessage = [this](const QString& text, const QString& caption) {
+        MessageBox(QMessageBox::NoIcon, caption, text, QMessageBox::Ok);
+    };
+    hooks.OnRun = [this](TVXPropertySheet& sheet) { return ExecDialog(sheet); };
+    const TNewProjectResult result = RunNewProjectWizard(*DataModule, ProductLineList, this, hooks);
+    switch (result.Outcome) {
+    case TNewProjectOutcome::Finished:
+        NetworkType = result.NetworkType;
+        repaint();
+        if (result.RaysRead) {
+            DefaultMinRay = result.MinRay;
+            DefaultMaxRay = result.MaxRay;
+        }
+        FEditor->SetDefaultRays(RayToPixels(DefaultMinRay), RayToPixels(DefaultMaxRay));
+        SetProjectState(psNew);
+        break;
+    case TNewProjectOutcome::Cancelled:
+        SetProjectState(psNone);
+        break;
+    case TNewProjectOutcome::CatalogError:
+        // The wizard showed its message; the window stays without a project.
+        break;
+    }
 }
 
 void TForm1::alOpenExecute()

@@ -6,7 +6,11 @@
 #include "app/MainForm.h"
 #include "app/SaveForm.h"
 #include "coverage/ui/GridPanel.h"
+#include "partlist/CatalogFixture.h"
+#include "partlist/DataUnit.h"
 #include "partlist/Records.h"
+#include "partlist/ui/PropertySheet.h"
+#include "partlist/ui/TermSelection.h"
 
 #include <QApplication>
 #include <QDir>
@@ -15,6 +19,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidget>
 
 using namespace Qt::StringLiterals;
 
@@ -72,6 +77,35 @@ std::vector<TStationRecord> Records(const TMyList& list)
     return records;
 }
 
+// A catalogue with one narrow-band device line whose radii are 6 m and 15 m.
+const char* const Catalog = R"sql(
+CREATE TABLE LDP (LDP TEXT, DESCRIPTION TEXT, RF_TYPE INTEGER, DEVICE_TYPE INTEGER);
+CREATE TABLE DevFeat (LDP TEXT, RAY_MIN INTEGER, RAY_MAX INTEGER);
+INSERT INTO LDP VALUES ('A', 'Alpha terminals', 2, 1), ('B', 'Beta terminals', 2, 1);
+INSERT INTO DevFeat VALUES ('A', 6, 15), ('B', 9, 20);
+)sql";
+
+// Runs the new-project wizard as a planner does: Next, tick the line, Finish
+// (or Cancel).
+int RunWizard(TVXPropertySheet& sheet, bool finish)
+{
+    sheet.show();
+    sheet.btnNext->click();
+    auto* term = qobject_cast<Tpp_TermSelection*>(sheet.Pages().value(1));
+    if (!term)
+        return -1;
+    for (int i = 0; i < term->ListView1->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* row = term->ListView1->topLevelItem(i);
+        if (row->text(0) == u"Alpha terminals"_s)
+            row->setCheckState(0, Qt::Checked);
+    }
+    if (finish)
+        sheet.btnNext->click();
+    if (sheet.isVisible())
+        sheet.btnCancel->click();
+    return sheet.result();
+}
+
 } // namespace
 
 class tst_ProjectRoundTrip : public QObject
@@ -80,6 +114,7 @@ class tst_ProjectRoundTrip : public QObject
 
 private slots:
     void drawSaveCloseOpen();
+    void newCommandCancelledOrWithoutCatalogue();
 };
 
 void tst_ProjectRoundTrip::drawSaveCloseOpen()
@@ -90,6 +125,11 @@ void tst_ProjectRoundTrip::drawSaveCloseOpen()
     TForm1 form(std::move(port));
     form.ProgramFolder = dir.path() + u'/';
     form.DataFolder = dir.filePath(u"Data"_s);
+    QVERIFY(QDir().mkpath(form.DataFolder));
+    QVERIFY(fixture::makeDatabase(QDir(form.DataFolder).filePath(CatalogFileName),
+                                  QString::fromUtf8(Catalog)));
+    TDataModule1 data;
+    form.DataModule = &data;
     QStringList asked;
     form.MessageBox = [&](QMessageBox::Icon, const QString&, const QString& text,
                           QMessageBox::StandardButtons) {
@@ -97,6 +137,8 @@ void tst_ProjectRoundTrip::drawSaveCloseOpen()
         return QMessageBox::No;
     };
     form.ExecDialog = [&](QDialog& dialog) {
+        if (auto* sheet = qobject_cast<TVXPropertySheet*>(&dialog))
+            return RunWizard(*sheet, true);
         auto* save = qobject_cast<TSaveForm*>(&dialog);
         if (!save)
             return int(QDialog::Rejected);
@@ -111,21 +153,32 @@ void tst_ProjectRoundTrip::drawSaveCloseOpen()
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     // No start dialog: the test decides what comes next.
     form.Timer1.stop();
-
-    // A new project with default radii of 6 m and 15 m.
-    form.DefaultMinRay = 6.0;
-    form.DefaultMaxRay = 15.0;
     form.SetProjectState(psNone);
-    form.SetProjectState(psNew);
+
+    // A new project of the line whose default radii are 6 m and 15 m.
+    form.alNew->trigger();
+    QVERIFY2(asked.isEmpty(), qPrintable(asked.join(u'|')));
+    QCOMPARE(form.State, psNew);
+    QCOMPARE(form.DefaultMinRay, 6.0);
+    QCOMPARE(form.DefaultMaxRay, 15.0);
+    QCOMPARE(form.ProductLineList.Count(), 2);
+    QCOMPARE(form.ProductLineList.ItemAs<TLDP>(0)->Selected, 1);
+    QCOMPARE(form.ProductLineList.ItemAs<TLDP>(1)->Selected, 0);
+    // 5 m cells of 20 pixels: 4 pixels a metre.
+    QCOMPARE(panel.GetMinRay(), 24);
+    QCOMPARE(panel.GetMaxRay(), 60);
     QVERIFY(form.alPerimeter->isChecked());
 
     Outline(panel, {{1, 1}, {25, 1}, {25, 18}, {1, 18}});
     QCOMPARE(panel.GetPerimetersCount(), 1);
     QVERIFY(form.alDrawBond->isEnabled());
 
+    // The editor counts the obstacle being drawn as well.
+    const int bonds = panel.GetBondsCount();
     form.alDrawBond->trigger();
     Outline(panel, {{10, 6}, {14, 6}, {14, 10}, {10, 10}});
-    QCOMPARE(panel.GetBondsCount(), 1);
+    QCOMPARE(panel.GetBondsCount(), bonds + 1);
+    QVERIFY(form.alClearAllBonds->isEnabled());
 
     form.alAddBaseStat->trigger();
     Click(panel, {100, 120});
@@ -179,7 +232,7 @@ void tst_ProjectRoundTrip::drawSaveCloseOpen()
     QVERIFY2(asked.isEmpty(), qPrintable(asked.join(u'|')));
     QCOMPARE(form.State, psSaved);
     QCOMPARE(panel.GetPerimetersCount(), 1);
-    QCOMPARE(panel.GetBondsCount(), 1);
+    QCOMPARE(panel.GetBondsCount(), bonds + 1);
     QCOMPARE(panel.GetBaseStationsCount(), 2);
     QCOMPARE(panel.Model().SaveToBytes(), plan);
     QCOMPARE(Records(form.BaseStationList), records);
@@ -217,6 +270,46 @@ void tst_ProjectRoundTrip::drawSaveCloseOpen()
     for (auto it = files.cbegin(); it != files.cend(); ++it)
         QCOMPARE(ReadAll(folder + u'/' + it.key()), it.value());
     QCOMPARE(form.RecentFiles, QStringList{folder + u"/Hall7.KVD"_s});
+    QCOMPARE(form.ProductLineList.Count(), 2);
+    QCOMPARE(form.ProductLineList.ItemAs<TLDP>(0)->Selected, 1);
+}
+
+void tst_ProjectRoundTrip::newCommandCancelledOrWithoutCatalogue()
+{
+    QTemporaryDir dir;
+    TForm1 form(std::make_unique<TGridPanelPort>());
+    form.DataFolder = dir.path();
+    QList<std::tuple<QMessageBox::Icon, QString, QString>> asked;
+    form.MessageBox = [&](QMessageBox::Icon icon, const QString& caption, const QString& text,
+                          QMessageBox::StandardButtons) {
+        asked.append({icon, caption, text});
+        return QMessageBox::Ok;
+    };
+    form.ExecDialog = [&](QDialog& dialog) {
+        auto* sheet = qobject_cast<TVXPropertySheet*>(&dialog);
+        return sheet ? RunWizard(*sheet, false) : int(QDialog::Rejected);
+    };
+    form.SetProjectState(psNone);
+
+    // Without a catalogue there are no product lines to choose from.
+    form.alNew->trigger();
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(std::get<0>(asked[0]), QMessageBox::NoIcon);
+    QCOMPARE(std::get<1>(asked[0]), u"Error"_s);
+    QCOMPARE(std::get<2>(asked[0]), u"Error searching for LDP in the data base"_s);
+    QCOMPARE(form.State, psNone);
+
+    // Cancelled in the wizard: no project.
+    QVERIFY(fixture::makeDatabase(dir.filePath(CatalogFileName), QString::fromUtf8(Catalog)));
+    TDataModule1 data;
+    data.SetDataFolder(dir.path());
+    QVERIFY(data.OpenDatabase());
+    form.DataModule = &data;
+    asked.clear();
+    form.alNew->trigger();
+    QVERIFY(asked.isEmpty());
+    QCOMPARE(form.State, psNone);
+    QCOMPARE(form.StatusPanelText(5), u"None"_s);
 }
 
 QTEST_MAIN(tst_ProjectRoundTrip)
