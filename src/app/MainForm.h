@@ -139,7 +139,7 @@ public:
     // The window's wizard; made on first use, owned by the window (QObject child).
     TVXWizard* VXWizard1 = nullptr;
     TVXWizard& Wizard();
-    TSaveForm* SaveForm = nullptr;                    // owned by the window (QObject child)
+    TSaveForm* SaveForm = nullptr; // owned by the window (QObject child)
 
     TPlanEditorPort& GridPanel1() { return *FEditor; }
 

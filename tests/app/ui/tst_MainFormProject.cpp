@@ -304,7 +304,7 @@ void tst_MainFormProject::reopenedProjectEqualsTheSavedOne()
     // The picture comes from the project, drawn transparent as saved.
     QCOMPARE(w.form->ImagePath, w.path(u"Plant/Plant.bmp"_s));
     QCOMPARE(w.editor->PictureFile, w.path(u"Plant/Plant.bmp"_s));
-    QVERIFY(w.editor->PictureTransparent);
+    QVERIFY(w.editor->ImageTransparent);
     QVERIFY(w.form->alClearImage->isEnabled());
     QVERIFY(!w.form->HasPartList);
     QVERIFY(!w.form->alShowDiBa->isEnabled());
