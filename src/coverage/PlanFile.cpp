@@ -10,7 +10,9 @@
 #include "plan/SafeSave.h"
 #include <QFile>
 
+#include <algorithm>
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -21,14 +23,30 @@ void RequireWithin(qint64 value, qint64 limit, const char* what)
 }
 
 // Every vertex, in plan pixels at the file's cell side, must lie on a plan of
-// sane size.
-void CheckOutline(const TGdPoints& outline, int cellSide)
+// sane size. Returns the pixel rows the outline's region spans.
+qint64 CheckOutline(const TGdPoints& outline, int cellSide)
 {
+    qint64 top = 0;
+    qint64 bottom = 0;
     for (int i = 0; i < outline.GetCount(); ++i) {
         const TGdPoint* p = outline.GetItems(i);
-        RequireWithin(qint64(p->X()) * cellSide, PlanMaxPixels, "vertex");
-        RequireWithin(qint64(p->Y()) * cellSide, PlanMaxPixels, "vertex");
+        const qint64 x = qint64(p->X()) * cellSide;
+        const qint64 y = qint64(p->Y()) * cellSide;
+        RequireWithin(x, PlanMaxPixels, "vertex");
+        RequireWithin(y, PlanMaxPixels, "vertex");
+        top = i == 0 ? y : std::min(top, y);
+        bottom = i == 0 ? y : std::max(bottom, y);
     }
+    return bottom - top + 1;
+}
+
+// Adds the rows of one outline or station to the plan's total.
+void CountRows(qint64& total, qint64 rows)
+{
+    total += rows;
+    if (total > PlanMaxRegionRows)
+        throw StreamError("plan whose regions span more than " + std::to_string(PlanMaxRegionRows) +
+                          " pixel rows");
 }
 
 } // namespace
@@ -134,10 +152,11 @@ void TPlanModel::ReadPlan(const QByteArray& bytes)
 
     FPlantGrid->ReadFromFile(r);
     const int side = GetPxSide();
-    CheckOutline(FPlantGrid->Perimeter(), side);
+    qint64 rows = 0;
+    CountRows(rows, CheckOutline(FPlantGrid->Perimeter(), side));
     const TBonds& bonds = FPlantGrid->Bonds();
     for (int i = 0; i < bonds.GetCount(); ++i)
-        CheckOutline(*bonds.GetItems(i), side);
+        CountRows(rows, CheckOutline(*bonds.GetItems(i), side));
 
     FBaseStations->ReadFromFile(r);
     for (int i = 0; i < FBaseStations->GetItemsCount(); ++i) {
@@ -146,6 +165,7 @@ void TPlanModel::ReadPlan(const QByteArray& bytes)
         RequireWithin(s->Top(), PlanMaxPixels, "station position");
         RequireWithin(s->RayA(), PlanMaxPixels, "station ray");
         RequireWithin(s->RayB(), PlanMaxPixels, "station ray");
+        CountRows(rows, 2 * qint64(std::max(std::abs(s->RayA()), std::abs(s->RayB()))) + 1);
     }
 
     for (int i = 0; i < FBaseStations->GetItemsCount(); ++i)

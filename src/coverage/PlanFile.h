@@ -24,6 +24,14 @@ public:
 // regions and scroll ranges of absurd size.
 constexpr int PlanMaxCellSide = 1000;
 constexpr int PlanMaxPixels = 1 << 17;
+// Each outline and each station becomes pixel regions of one band per pixel
+// row it spans (a station's ellipse spans twice its outer ray). Every outline
+// and station may lie within the limits above and yet, thousands of them in a
+// file of a megabyte, ask for tens of gigabytes. A file whose outlines and
+// stations span more rows than this in all is refused: a plant of 8000 x 8000
+// pixels with 500 obstacles across it and 500 stations of 2000-pixel rays
+// stays below it (about 6 million rows).
+constexpr qint64 PlanMaxRegionRows = qint64(1) << 23;
 
 // Reads a plan from bytes into the model, as ReadFromFile does with a file's
 // contents (the entry point for fuzzing the reader).

@@ -3,9 +3,9 @@
 
 #include "coverage/PlanModel.h"
 
+#include "plan/PictureReader.h"
 #include "plan/Rounding.h"
 
-#include <QImageReader>
 #include <QPainter>
 
 #include <algorithm>
@@ -75,9 +75,13 @@ bool TPlanModel::LoadBkImage(const QString& fileName, bool transparent)
                         QString());
         return false;
     }
-    QImageReader reader(fileName);
-    reader.setAutoTransform(true);
-    QImage image = reader.read();
+    // A picture that cannot be read is ignored silently; one refused for the
+    // memory it would take is worth telling, or the planner would not know why
+    // nothing appeared.
+    QString refusal;
+    QImage image = ReadPicture(fileName, &refusal);
+    if (!refusal.isEmpty() && HostWarning)
+        HostWarning(refusal, QStringLiteral("KESTA"));
     bool loaded = false;
     if (!image.isNull()) {
         image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);

@@ -1,8 +1,10 @@
 #include "PlanFixture.h"
 
+#include "coverage/BaseStationList.h"
 #include "coverage/PlanFile.h"
 #include "coverage/PlanModel.h"
 #include "plan/BinaryStream.h"
+#include "support/FailingSaves.h"
 #include "support/TestSupport.h"
 
 #include <QFile>
@@ -50,6 +52,8 @@ private slots:
     void saveKeepsPreviousFileOnFailure();
     void absurdPlansRefused_data();
     void absurdPlansRefused();
+    void regionRowsBounded_data();
+    void regionRowsBounded();
     void mutatedFilesNeverCrash();
 };
 
@@ -218,7 +222,29 @@ void tst_PlanFile::saveKeepsPreviousFileOnFailure()
     model.DeleteBaseStation(1);
     model.SaveToFile(path);
     QVERIFY(f.open(QIODevice::ReadOnly));
-    QCOMPARE(f.readAll(), model.SaveToBytes());
+    const QByteArray second = f.readAll();
+    f.close();
+    QCOMPARE(second, model.SaveToBytes());
+
+    // A full disk in the middle of a larger plan: the error reaches the
+    // caller and the previous file stays whole.
+    PlaceStation(model, QPoint(200, 150));
+    PlaceStation(model, QPoint(330, 120));
+    QVERIFY(model.SaveToBytes().size() > second.size());
+    {
+        testsupport::FileSizeLimit full(second.size());
+        if (!full.isActive())
+            QSKIP("no file-size limit here");
+        QVERIFY_THROWS_EXCEPTION(PlanFileError, model.SaveToFile(path));
+    }
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), second);
+    f.close();
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("plan.GRD")});
+    TPlanModel other;
+    SetUp(other);
+    QVERIFY(other.ReadFromFile(path));
+    QCOMPARE(other.GetBaseStationsCount(), 2);
 }
 
 void tst_PlanFile::absurdPlansRefused_data()
@@ -250,6 +276,56 @@ void tst_PlanFile::absurdPlansRefused()
     SetUp(model);
     QVERIFY(!model.ReadFromBytes(bytes));
     QVERIFY(!model.LastReadError().isEmpty());
+}
+
+void tst_PlanFile::regionRowsBounded_data()
+{
+    QTest::addColumn<int>("obstacles");
+    QTest::addColumn<int>("stations");
+    QTest::addColumn<bool>("accepted");
+    // Tall obstacles at 20-pixel cells span 6550 * 20 + 1 rows each; stations
+    // of outer ray 60000 span 120001 rows each.
+    QTest::newRow("obstacles within") << 10 << 0 << true;
+    QTest::newRow("too many tall obstacles") << 65 << 0 << false;
+    QTest::newRow("stations within") << 0 << 30 << true;
+    QTest::newRow("too many wide stations") << 0 << 70 << false;
+    QTest::newRow("both together") << 40 << 30 << false;
+}
+
+// Every outline and station within the plan's limits, but so many of them
+// that their regions would take gigabytes: refused before any is built.
+void tst_PlanFile::regionRowsBounded()
+{
+    QFETCH(int, obstacles);
+    QFETCH(int, stations);
+    QFETCH(bool, accepted);
+    TPlanModel model;
+    SetUp(model);
+    BinaryWriter w;
+    w.writeBytes(model.SaveToBytes().left(66)); // fixed part, empty perimeter
+    w.writeInt32(obstacles);
+    for (int i = 0; i < obstacles; ++i) {
+        const int x = 10 + 2 * i;
+        w.writeInt32(3);
+        for (const QPoint& p : {QPoint(x, 0), QPoint(x + 1, 0), QPoint(x, 6550)}) {
+            w.writeInt32(p.x());
+            w.writeInt32(p.y());
+        }
+        w.writeBool(true);
+        w.writeInt32(0);
+    }
+    TMyBaseStationList list(&model);
+    for (int i = 0; i < stations; ++i)
+        list.add(100 + 10 * i, 100, 50000, 60000, &model);
+    list.SaveToFile(w);
+
+    QCOMPARE(model.ReadFromBytes(w.bytes()), accepted);
+    if (accepted) {
+        QCOMPARE(model.GetBaseStationsCount(), stations);
+        QCOMPARE(model.PlantGrid().Bonds().GetCount(), obstacles + 1); // the open one
+    } else {
+        QVERIFY(model.LastReadError().contains(QStringLiteral("pixel rows")));
+    }
 }
 
 void tst_PlanFile::mutatedFilesNeverCrash()

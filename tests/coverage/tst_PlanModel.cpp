@@ -5,7 +5,10 @@
 #include "PlanFixture.h"
 
 #include "coverage/PlanModel.h"
+#include "plan/PictureReader.h"
+#include "support/HugePictures.h"
 
+#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
@@ -210,12 +213,15 @@ void tst_PlanModel::deleteSelection()
     }
 
     EventLog log(model);
-    TGridElementType type = TGridElementType(99);
+    // A valid type the deletion must overwrite, or leave alone for a vertex
+    // (a value outside the enumeration could not even be loaded soundly).
+    const TGridElementType untouched = what == "obstacle" ? etBaseStation : etBond;
+    TGridElementType type = untouched;
     int id = -99;
     model.DeleteSelection(type, id);
     QCOMPARE(log.lines, expected);
     if (what == "vertex") {
-        QCOMPARE(int(type), 99);
+        QCOMPARE(int(type), int(untouched));
         QCOMPARE(id, -99);
         QCOMPARE(model.GetBondsCount(), 2);
         QCOMPARE(model.GetPerimetersCount(), 1);
@@ -396,6 +402,20 @@ void tst_PlanModel::loadBkImage()
     QVERIFY(!model.LoadBkImage(dir.filePath("missing.bmp"), false));
     QCOMPARE(model.PictureFileName(), jpg);
     QVERIFY(warnings.isEmpty());
+
+    // One whose header asks for more memory than a picture may take is
+    // refused with a message, before decoding; the picture stays.
+    const QString huge = dir.filePath("huge.bmp");
+    {
+        QFile file(huge);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(testsupport::BmpClaiming(QSize(10000, 10000)));
+    }
+    QVERIFY(!model.LoadBkImage(huge, true));
+    QCOMPARE(model.PictureFileName(), jpg);
+    QVERIFY(!model.PictureTransparent());
+    QCOMPARE(warnings, QStringList({"KESTA|" + PictureTooLargeText(huge, QSize(10000, 10000))}));
+    warnings.clear();
 
     model.Zoom(2);
     QVERIFY(!model.LoadBkImage(bmp, false));

@@ -164,15 +164,18 @@ int TVXPropertySheet::AddPage(TWizardPage* page)
     page->hide();
     FPages.append(page);
     // A caller that frees a page without emptying the list must not leave a
-    // dangling entry behind.
-    connect(page, &QObject::destroyed, this, &TVXPropertySheet::ForgetPage);
+    // dangling entry behind. By the time destroyed() is emitted the page is
+    // only a QObject (its own destructors have run), so neither a downcast nor
+    // qobject_cast of the signal's argument can name it: the pointer taken
+    // here is compared instead.
+    connect(page, &QObject::destroyed, this, [this, page] { ForgetPage(page); });
     page->setGeometry(QRect(PageArea().topLeft(), page->PageSize()));
     return int(FPages.size());
 }
 
-void TVXPropertySheet::ForgetPage(QObject* page)
+void TVXPropertySheet::ForgetPage(const TWizardPage* page)
 {
-    FPages.removeAll(static_cast<TWizardPage*>(page));
+    FPages.removeIf([page](const TWizardPage* p) { return p == page; });
     if (FCurrentPage >= FPages.size())
         FCurrentPage = FPages.isEmpty() ? 0 : int(FPages.size()) - 1;
 }
@@ -183,7 +186,7 @@ void TVXPropertySheet::DestroyPages()
     FPages.clear();
     FCurrentPage = 0;
     for (TWizardPage* page : pages) {
-        disconnect(page, &QObject::destroyed, this, &TVXPropertySheet::ForgetPage);
+        disconnect(page, &QObject::destroyed, this, nullptr);
         page->hide();
         page->setParent(nullptr);
     }

@@ -92,7 +92,7 @@ private:
     void ClearHeaderText();
     void btnNextClick();
     void btnPrevClick();
-    void ForgetPage(QObject* page);
+    void ForgetPage(const TWizardPage* page);
 
     QList<TWizardPage*> FPages; // not owned
     int FCurrentPage = 0;

@@ -1,5 +1,6 @@
 #include "scale/ui/ScaleForm.h"
 
+#include "plan/PictureReader.h"
 #include "scale/PictureFiles.h"
 #include "scale/ui/ScalePaintBox.h"
 
@@ -11,7 +12,6 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -304,12 +304,15 @@ void TScaleForm::FolderSelected(const QString& path)
 void TScaleForm::FileSelected(QTreeWidgetItem* item)
 {
     const QString path = QDir(FCurrentFolder).filePath(item->text(0));
-    // The reader's allocation limit keeps a hostile header from asking for
-    // more memory than a picture can sensibly need.
-    QImageReader reader(path);
-    const QImage picture = reader.read();
+    // A header may ask for more memory than a picture can sensibly need:
+    // such a picture is refused with a message (any other unreadable file
+    // just leaves the window without a picture).
+    QString refusal;
+    const QImage picture = ReadPicture(path, &refusal);
     if (picture.isNull()) {
         ResetMeasurement(false);
+        if (!refusal.isEmpty())
+            Message(refusal, QStringLiteral("KESTA"), QMessageBox::Warning);
         return;
     }
     // The path keeps the case it has on disk: on a case-sensitive file system

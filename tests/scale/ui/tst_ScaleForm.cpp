@@ -1,6 +1,8 @@
+#include "plan/PictureReader.h"
 #include "scale/ui/PlantScale.h"
 #include "scale/ui/ScaleForm.h"
 #include "scale/ui/ScalePaintBox.h"
+#include "support/HugePictures.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -193,6 +195,28 @@ private slots:
         click(form, {20, 20}); // nothing to draw on
         QCOMPARE(form.Measurement().PointCount(), 0);
         QVERIFY(!form.SelectFile(QStringLiteral("drawing.gif")));
+    }
+
+    void hugePictureIsRefusedWithAMessage()
+    {
+        TPictureFolder folder;
+        QTemporaryDir other;
+        const QString huge = other.filePath(QStringLiteral("huge.jpg"));
+        {
+            QFile file(huge);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(testsupport::JpegClaiming(QSize(40000, 30000)));
+        }
+        TScaleForm form;
+        open(form, folder, QStringLiteral("plan.bmp"));
+        QVERIFY(form.OpenFolder(other.path()));
+        QVERIFY(form.SelectFile(QStringLiteral("huge.jpg")));
+        QCOMPARE(FMessages,
+                 QStringList({"KESTA|" + PictureTooLargeText(huge, QSize(40000, 30000))}));
+        QVERIFY(form.SelectedFile().isEmpty());
+        QVERIFY(!form.Measurement().ImageLoaded());
+        QVERIFY(!form.PaintBox1->HasPicture());
+        QVERIFY(!form.OkToolButton->isEnabled());
     }
 
     void missingFolderIsReported()
