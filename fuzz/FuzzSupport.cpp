@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QSaveFile>
 #include <QTemporaryDir>
 
@@ -15,6 +16,12 @@ namespace {
 
 // Never destroyed: Qt's own globals are gone by the time exit handlers run.
 QCoreApplication* application = nullptr;
+
+bool& guiWanted()
+{
+    static bool wanted = false;
+    return wanted;
+}
 std::unique_ptr<QTemporaryDir> scratch;
 
 int writeSeeds(const QString& folder)
@@ -37,6 +44,12 @@ int writeSeeds(const QString& folder)
 }
 
 } // namespace
+
+bool FuzzUseGuiApplication()
+{
+    guiWanted() = true;
+    return true;
+}
 
 QString FuzzScratchFolder()
 {
@@ -66,11 +79,17 @@ void FuzzCheck(bool condition, const char* what)
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     // Readers of the data module load the SQLite driver plug-in, which wants
-    // an application object; the model never needs a GUI one.
+    // an application object; only targets that paint text need a GUI one.
     static int appArgc = 1;
     static char appName[] = "kesta-fuzz";
     static char* appArgv[] = {appName, nullptr};
-    application = new QCoreApplication(appArgc, appArgv);
+    if (guiWanted()) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        application = new QGuiApplication(appArgc, appArgv);
+    } else {
+        application = new QCoreApplication(appArgc, appArgv);
+    }
 
     const char* prefix = "--write-seeds=";
     for (int i = 1; i < *argc; ++i) {

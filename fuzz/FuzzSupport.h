@@ -19,6 +19,12 @@
 // Well-formed inputs of the target, made by the program's writers.
 std::vector<QByteArray> FuzzSeeds();
 
+// A target whose checks paint (text needs fonts, and fonts a GUI application)
+// calls this from a static initialiser:
+//   static const bool gui = FuzzUseGuiApplication();
+// The application object is then a QGuiApplication on the offscreen platform.
+bool FuzzUseGuiApplication();
+
 // A folder that lives as long as the process (for readers that want files).
 QString FuzzScratchFolder();
 

@@ -21,6 +21,9 @@
 
 namespace {
 
+// The view paints outline labels, which need fonts.
+const bool gui = FuzzUseGuiApplication();
+
 constexpr QSize Client(160, 120);
 
 std::unique_ptr<TPlanModel> NewModel()

@@ -40,6 +40,7 @@ fi
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$KESTA_ROOT/scripts/lsan.supp:print_suppressions=0}
 failed=()
 for target in "${targets[@]}"; do
     program="$FUZZ_DIR/fuzz/$target"
