@@ -49,6 +49,41 @@ void CountRows(qint64& total, qint64 rows)
                           " pixel rows");
 }
 
+// The rows of the perimeter's and the obstacles' regions, every vertex checked.
+qint64 OutlineRows(const TPlantGrid& grid, int cellSide)
+{
+    qint64 rows = 0;
+    CountRows(rows, CheckOutline(grid.Perimeter(), cellSide));
+    const TBonds& bonds = grid.Bonds();
+    for (int i = 0; i < bonds.GetCount(); ++i)
+        CountRows(rows, CheckOutline(*bonds.GetItems(i), cellSide));
+    return rows;
+}
+
+// Adds the rows of every station's coverage (its ellipse spans twice the
+// outer ray), every position and ray checked.
+void CountStationRows(const TMyBaseStationList& stations, qint64& rows)
+{
+    for (int i = 0; i < stations.GetItemsCount(); ++i) {
+        const TMyBaseStation* s = stations.GetItemAt(i);
+        RequireWithin(s->Left(), PlanMaxPixels, "station position");
+        RequireWithin(s->Top(), PlanMaxPixels, "station position");
+        RequireWithin(s->RayA(), PlanMaxPixels, "station ray");
+        RequireWithin(s->RayB(), PlanMaxPixels, "station ray");
+        CountRows(rows, 2 * qint64(std::max(std::abs(s->RayA()), std::abs(s->RayB()))) + 1);
+    }
+}
+
+template <typename Check> bool Sound(Check check)
+{
+    try {
+        check();
+        return true;
+    } catch (const StreamError&) {
+        return false;
+    }
+}
+
 } // namespace
 
 bool ReadPlanFromBytes(TPlanModel& model, const QByteArray& bytes)
@@ -150,22 +185,29 @@ void TPlanModel::ReadPlan(const QByteArray& bytes)
     ReadPenRecord(r, FPlantGrid->BoundaryPen);
     SetGridColor(r.readUInt32());
 
-    FPlantGrid->ReadFromFile(r);
+    // What a failed read leaves stays in the editor, which paints it and
+    // rebuilds its regions on the next edit: outlines or stations that fail
+    // the checks (coordinates near the integer limits, regions of gigabytes)
+    // are dropped then, whichever record the read failed in.
     const int side = GetPxSide();
     qint64 rows = 0;
-    CountRows(rows, CheckOutline(FPlantGrid->Perimeter(), side));
-    const TBonds& bonds = FPlantGrid->Bonds();
-    for (int i = 0; i < bonds.GetCount(); ++i)
-        CountRows(rows, CheckOutline(*bonds.GetItems(i), side));
-
-    FBaseStations->ReadFromFile(r);
-    for (int i = 0; i < FBaseStations->GetItemsCount(); ++i) {
-        const TMyBaseStation* s = FBaseStations->GetItemAt(i);
-        RequireWithin(s->Left(), PlanMaxPixels, "station position");
-        RequireWithin(s->Top(), PlanMaxPixels, "station position");
-        RequireWithin(s->RayA(), PlanMaxPixels, "station ray");
-        RequireWithin(s->RayB(), PlanMaxPixels, "station ray");
-        CountRows(rows, 2 * qint64(std::max(std::abs(s->RayA()), std::abs(s->RayB()))) + 1);
+    bool outlinesChecked = false;
+    try {
+        FPlantGrid->ReadFromFile(r);
+        rows = OutlineRows(*FPlantGrid, side);
+        outlinesChecked = true;
+        FBaseStations->ReadFromFile(r);
+        CountStationRows(*FBaseStations, rows);
+    } catch (const StreamError&) {
+        qint64 kept = 0;
+        if (!outlinesChecked && !Sound([&] { kept = OutlineRows(*FPlantGrid, side); })) {
+            FPlantGrid->Perimeter().Clear();
+            FPlantGrid->ClearBonds();
+            kept = 0;
+        }
+        if (!Sound([&] { CountStationRows(*FBaseStations, kept); }))
+            FBaseStations->ClearItems();
+        throw;
     }
 
     for (int i = 0; i < FBaseStations->GetItemsCount(); ++i)
