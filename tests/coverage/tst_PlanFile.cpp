@@ -54,6 +54,8 @@ private slots:
     void absurdPlansRefused();
     void regionRowsBounded_data();
     void regionRowsBounded();
+    void failedReadDropsUnsoundParts_data();
+    void failedReadDropsUnsoundParts();
     void mutatedFilesNeverCrash();
 };
 
@@ -326,6 +328,47 @@ void tst_PlanFile::regionRowsBounded()
     } else {
         QVERIFY(model.LastReadError().contains(QStringLiteral("pixel rows")));
     }
+}
+
+void tst_PlanFile::failedReadDropsUnsoundParts_data()
+{
+    TPlanModel model;
+    Drawn(model);
+    const QByteArray good = model.SaveToBytes();
+    const int stations = good.size() - 3 * 75; // the first station record
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("perimeterVertices");
+    QTest::addColumn<int>("stationsKept");
+    // A perimeter vertex near the integer limit (found by the fuzzer: the
+    // editor then painted the outline and overflowed).
+    QByteArray vertex = good;
+    vertex.replace(65, 4, Int32(0x7ffffff0));
+    QTest::newRow("vertex out of range") << vertex << 0 << 0;
+    // A station with an absurd ray, then a cut inside the next station.
+    QByteArray ray = good;
+    ray.replace(stations + 71, 4, Int32(0x7fffffff));
+    QTest::newRow("ray out of range, then a cut") << ray.left(ray.size() - 80) << 4 << 0;
+    // Sound stations before a cut stay, as any other part read before it.
+    QTest::newRow("sound stations, then a cut") << good.left(good.size() - 30) << 4 << 3;
+}
+
+// What a failed read leaves stays in the editor, which paints it: nothing
+// that failed the plan's checks may be among it.
+void tst_PlanFile::failedReadDropsUnsoundParts()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, perimeterVertices);
+    QFETCH(int, stationsKept);
+    TPlanModel model;
+    SetUp(model);
+    QVERIFY(!model.ReadFromBytes(bytes));
+    QCOMPARE(model.PlantGrid().Perimeter().GetCount(), perimeterVertices);
+    QCOMPARE(model.GetBaseStationsCount(), stationsKept);
+    Paint(model);
+    // The next edit rebuilds the regions of what stayed.
+    PlaceStation(model, QPoint(150, 150));
+    QCOMPARE(model.GetBaseStationsCount(), stationsKept + 1);
+    Paint(model);
 }
 
 void tst_PlanFile::mutatedFilesNeverCrash()

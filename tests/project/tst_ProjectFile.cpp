@@ -52,6 +52,7 @@ private slots:
     void missingAndUnreadable();
     void documentRoundTrip();
     void saveKeepsOldProjectOnFailure();
+    void saveIntoReadOnlyFolder();
     void partListTableMovedIn();
     void pictureCopiedOrEncoded();
 };
@@ -259,6 +260,51 @@ void tst_ProjectFile::saveKeepsOldProjectOnFailure()
     TProjectDocument again;
     QVERIFY(OpenProjectDocument(folder + QStringLiteral("/Hall7.KVD"), reopened, again, &message));
     QCOMPARE(reopened.GetBaseStationsCount(), 2);
+}
+
+// A project folder that cannot be written (a read-only medium, a folder of
+// someone else's): the save says so and the previous project is untouched,
+// every file byte for byte and no temporary file left behind.
+void tst_ProjectFile::saveIntoReadOnlyFolder()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("Hall7"));
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    const QString loaded = dir.filePath(QStringLiteral("floor.bmp"));
+    QVERIFY(picture.save(loaded));
+    TPlanModel plan;
+    DrawPlan(plan);
+    QVERIFY(plan.LoadBkImage(loaded, false));
+    TProjectDocument document;
+    document.ImagePath = loaded;
+    QString message;
+    QVERIFY2(SaveProjectDocument(folder, plan, document, {}, &message), qPrintable(message));
+    const QStringList before = QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    QCOMPARE(before, QStringList({"Hall7.GRD", "Hall7.KVD", "Hall7.NST", "Hall7.bmp"}));
+    QList<QByteArray> contents;
+    for (const QString& name : before)
+        contents << ReadBytes(folder + QLatin1Char('/') + name);
+
+    planfixture::PlaceStation(plan, QPoint(100, 100));
+    document.NetSettings.GridStep = 10;
+    {
+        testsupport::ReadOnlyFolder readOnly(folder);
+        if (!readOnly.canFail())
+            QSKIP("this user writes into read-only folders, and the file system has no "
+                  "immutable attribute");
+        message.clear();
+        QVERIFY(!SaveProjectDocument(folder, plan, document, {}, &message));
+        QVERIFY(!message.isEmpty());
+    }
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name), before);
+    for (int i = 0; i < before.size(); ++i)
+        QCOMPARE(ReadBytes(folder + QLatin1Char('/') + before[i]), contents[i]);
+    TPlanModel reopened;
+    TProjectDocument again;
+    QVERIFY(OpenProjectDocument(folder + QStringLiteral("/Hall7.KVD"), reopened, again, &message));
+    QCOMPARE(reopened.GetBaseStationsCount(), 2);
+    QCOMPARE(again.NetSettings.GridStep, 0.0); // the step saved before, not 10
 }
 
 void tst_ProjectFile::partListTableMovedIn()

@@ -3,6 +3,9 @@
 #include <QFile>
 
 #include <csignal>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -35,14 +38,41 @@ FileSizeLimit::~FileSizeLimit()
     std::signal(SIGXFSZ, FOldHandler);
 }
 
+namespace {
+
+// Sets or clears the immutable attribute of a folder: nothing can be created,
+// renamed or removed in it, not even by root. False when the file system or
+// the process cannot.
+bool SetImmutable(const QString& folder, bool on)
+{
+    const int fd = open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool done = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (done) {
+        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        done = ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    close(fd);
+    return done;
+}
+
+} // namespace
+
 ReadOnlyFolder::ReadOnlyFolder(const QString& folder) : FFolder(folder)
 {
     QFile::setPermissions(FFolder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     FCanFail = access(QFile::encodeName(FFolder).constData(), W_OK) != 0;
+    // Root ignores the permissions; the immutable attribute stops it too.
+    if (!FCanFail && geteuid() == 0)
+        FCanFail = FImmutable = SetImmutable(FFolder, true);
 }
 
 ReadOnlyFolder::~ReadOnlyFolder()
 {
+    if (FImmutable)
+        SetImmutable(FFolder, false);
     QFile::setPermissions(FFolder,
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }

@@ -28,8 +28,10 @@ private:
     void (*FOldHandler)(int) = nullptr;
 };
 
-// While alive, `folder` has no write permission. Root writes there anyway:
-// canFail() tells whether a save into it can fail at all.
+// While alive, `folder` has no write permission. Root writes there anyway,
+// so for root the folder gets the immutable attribute instead (where the
+// file system has it, as ext4 does): canFail() tells whether a save into it
+// can fail at all.
 class ReadOnlyFolder
 {
 public:
@@ -43,6 +45,7 @@ public:
 private:
     QString FFolder;
     bool FCanFail = false;
+    bool FImmutable = false;
 };
 
 } // namespace testsupport
