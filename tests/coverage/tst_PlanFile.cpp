@@ -348,8 +348,9 @@ void tst_PlanFile::failedReadDropsUnsoundParts_data()
     QByteArray ray = good;
     ray.replace(stations + 71, 4, Int32(0x7fffffff));
     QTest::newRow("ray out of range, then a cut") << ray.left(ray.size() - 80) << 4 << 0;
-    // Sound stations before a cut stay, as any other part read before it.
-    QTest::newRow("sound stations, then a cut") << good.left(good.size() - 30) << 4 << 3;
+    // Sound outlines before a cut in the station list stay (the list's count
+    // is checked against its bytes first, so it reads no station).
+    QTest::newRow("sound outlines, then a cut") << good.left(good.size() - 30) << 4 << 0;
 }
 
 // What a failed read leaves stays in the editor, which paints it: nothing
