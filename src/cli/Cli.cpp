@@ -19,7 +19,7 @@ const QString Usage =
                    "  import-prt FILE          import a performance-table source\n"
                    "  partlist PROJECT.KVD     the project's part list\n"
                    "  optimise PROJECT.KVD     automatic placement of base stations\n"
-                   "  render PROJECT.KVD       the plan bitmap of the printout as PNG\n"
+                   "  render PROJECT.KVD       the plan bitmap as PNG or the printout page as PDF\n"
                    "\n"
                    "kesta-cli <command> --help describes a command.\n");
 

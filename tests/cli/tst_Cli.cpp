@@ -110,6 +110,7 @@ private slots:
     void optimiseBadInput_data();
     void optimiseBadInput();
     void renderPng();
+    void renderPdf();
     void renderBadInput_data();
     void renderBadInput();
 
@@ -876,6 +877,24 @@ void tst_Cli::renderPng()
     QVERIFY(image.height() >= 200 && image.height() <= 230);
     QVERIFY(image.pixel(100, 100) != image.pixel(image.width() - 1, image.height() - 1) ||
             qAlpha(image.pixel(100, 100)) != 0);
+}
+
+void tst_Cli::renderPdf()
+{
+    const QString project = NewProject(QStringLiteral("Page"),
+                                       {QStringLiteral("--perimeter"), Square,
+                                        QStringLiteral("--station"), QStringLiteral("100,100")});
+    const QString pdf = FTemp.filePath(QStringLiteral("page.pdf"));
+    const TRun r = Run({QStringLiteral("render"), project, QStringLiteral("--pdf"), pdf});
+    QCOMPARE(r.code, 0);
+    QFile f(pdf);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QVERIFY(f.read(5) == "%PDF-");
+    QVERIFY(f.size() > 1000);
+    // One output at a time.
+    const TRun both = Run({QStringLiteral("render"), project, QStringLiteral("--pdf"), pdf,
+                           QStringLiteral("--png"), pdf + QStringLiteral(".png")});
+    QCOMPARE(both.code, 1);
 }
 
 void tst_Cli::renderBadInput_data()
