@@ -23,6 +23,20 @@ namespace {
 
 constexpr int StatusPanelWidths[TForm1::StatusPanelCount] = {150, 100, 100, 200, 190, 70, 50};
 constexpr int SideButtonSize = 30;
+
+// A status-bar panel asks for its own width but may be narrowed, cutting its
+// text, when the window is narrower than all panels together; a plain label
+// insists on its text's width and the panels would be drawn over each other.
+class TStatusPanel : public QLabel
+{
+public:
+    TStatusPanel(int width, QWidget* parent) : QLabel(parent), FWidth(width) {}
+    QSize sizeHint() const override { return {FWidth, QLabel::sizeHint().height()}; }
+    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+
+private:
+    int FWidth;
+};
 constexpr int TopButtonSize = 44;
 
 } // namespace
@@ -423,8 +437,7 @@ void TForm1::CreateStatusBar()
 {
     QStatusBar* bar = statusBar();
     for (int i = 0; i < StatusPanelCount; ++i) {
-        auto* panel = new QLabel(bar);
-        panel->setMinimumWidth(StatusPanelWidths[i]);
+        auto* panel = new TStatusPanel(StatusPanelWidths[i], bar);
         panel->setFrameShape(QFrame::StyledPanel);
         panel->setFrameShadow(QFrame::Sunken);
         bar->addPermanentWidget(panel, i == 3 ? 1 : 0);
