@@ -143,18 +143,24 @@ draw_project() {
 
 # The start dialog over the main window.
 if start=$(window '^KESTA$' 5); then
-    shot start-dialog '^KESTA$'
+    shot start-dialog
     xdotool windowactivate --sync "$start" 2>/dev/null || true
     if [ -f "$PROJECT/Warehouse.KVD" ]; then
         # "Open existing project" selects the first entry ("More files ...");
         # the project is the entry below it.
         key Tab Down Tab Down Return
+        # When the keys reached "More files ..." the open dialog asks for the file.
+        if window '^Open$' 3 >/dev/null; then
+            xdotool type --delay 20 "$PROJECT/Warehouse.KVD"
+            key Return
+        fi
     else
         draw_project
     fi
 fi
 
-shot main-window 'Vantorix KESTA'
+sleep 1.5
+shot main-window
 
 # The scale window on the sample floor plan (Tools > Settings > Load Image...).
 xdotool windowactivate --sync "$main" 2>/dev/null || true
