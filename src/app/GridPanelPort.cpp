@@ -106,6 +106,16 @@ void TGridPanelPort::DeselectAll()
 {
     FPanel->DeselectAll();
 }
+void TGridPanelPort::SetDebugFileName(const QString& name)
+{
+    FPanel->SetDebugFileName(name);
+}
+
+void TGridPanelPort::ActivateLogFile(bool active)
+{
+    FPanel->ActivateLogFile(active);
+}
+
 void TGridPanelPort::Refresh()
 {
     FPanel->Refresh();

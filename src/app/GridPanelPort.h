@@ -26,6 +26,8 @@ public:
     void ResetComponent() override;
     void DeselectAll() override;
     void Refresh() override;
+    void SetDebugFileName(const QString& name) override;
+    void ActivateLogFile(bool active) override;
     void SetDrawingMode(TEditorMode mode) override;
     void Undo() override;
     TEditorElement DeleteSelection(int& id) override;

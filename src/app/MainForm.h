@@ -34,6 +34,7 @@
 #include <memory>
 
 class QAction;
+class QCheckBox;
 class QActionGroup;
 class QLabel;
 class QLineEdit;
@@ -305,6 +306,17 @@ public:
 
     // The window's Tag: 3 shows the debug tool bar.
     int Tag = 0;
+
+    // The debug tool bar's own controls.
+    QCheckBox* chkActiveLog = nullptr;
+    QCheckBox* chkDisable = nullptr;
+    QAction* actRepeatTest = nullptr;
+    // The project file last chosen in the open dialog (the repeat test opens it again).
+    QString LastOpenedFile;
+    // The debug log's file: the program's name with ".log", in the home folder.
+    QString DebugLogFileName() const;
+    void ActiveLogClick(bool checked);
+    void RepeatTestExecute();
 
 protected:
     void showEvent(QShowEvent* event) override;

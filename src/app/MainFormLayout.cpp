@@ -6,6 +6,7 @@
 #include "app/ToolBarIcons.h"
 
 #include <QActionGroup>
+#include <QCheckBox>
 #include <QColorDialog>
 #include <QDesktopServices>
 #include <QFont>
@@ -108,6 +109,8 @@ TForm1::TForm1(std::unique_ptr<TPlanEditorPort> editor, QWidget* parent)
 
     // FormCreate: the debug tool bar only for Tag 3; read-only area edits.
     DebugToolBar->setVisible(Tag == 3);
+    if (Tag == 3)
+        chkActiveLog->setChecked(true);
     DebugToolBar->toggleViewAction()->setVisible(false);
     for (QLineEdit* edit : {edtMaxCoveredArea, edtMinCoveredArea, edtOverlapArea})
         edit->setReadOnly(true);
@@ -393,6 +396,14 @@ void TForm1::CreateToolBars()
     DebugToolBar = new QToolBar(u"DebugToolBar"_s, this);
     DebugToolBar->setObjectName(u"DebugToolBar"_s);
     DebugToolBar->addActions({alShowLocalBSList, alShowLDPList, alCalculateArea, actEvaluate});
+    chkActiveLog = new QCheckBox(u"Active Log"_s, DebugToolBar);
+    DebugToolBar->addWidget(chkActiveLog);
+    actRepeatTest = DebugToolBar->addAction(u"Repeat test"_s);
+    chkDisable = new QCheckBox(u"Disable"_s, DebugToolBar);
+    DebugToolBar->addWidget(chkDisable);
+    // Toggled, not clicked: the repeat test switches the log by setting the box.
+    connect(chkActiveLog, &QCheckBox::toggled, this, &TForm1::ActiveLogClick);
+    connect(actRepeatTest, &QAction::triggered, this, &TForm1::RepeatTestExecute);
     addToolBar(Qt::TopToolBarArea, DebugToolBar);
 
     const auto side = [&](const QString& caption, const QString& name,

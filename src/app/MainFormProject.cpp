@@ -345,6 +345,7 @@ void TForm1::alOpenExecute()
         UpdateCaption(false);
         return;
     }
+    LastOpenedFile = file;
     repaint();
     OpenProject(file);
     UpdateCaption(true);

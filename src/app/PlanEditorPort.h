@@ -92,6 +92,9 @@ public:
     virtual void ResetComponent() = 0;
     virtual void DeselectAll() = 0;
     virtual void Refresh() = 0;
+    // The debug log: its file and whether it is written.
+    virtual void SetDebugFileName(const QString& name) = 0;
+    virtual void ActivateLogFile(bool active) = 0;
     virtual void SetDrawingMode(TEditorMode mode) = 0;
     virtual void Undo() = 0;
 

@@ -34,6 +34,10 @@ public:
     }
     void DeselectAll() override {}
     void Refresh() override { ++Refreshes; }
+    void SetDebugFileName(const QString& name) override { DebugFileName = name; }
+    void ActivateLogFile(bool active) override { LogActive = active; }
+    QString DebugFileName;
+    bool LogActive = false;
     void SetDrawingMode(TEditorMode mode) override { Mode = mode; }
     void Undo() override {}
 

@@ -6,6 +6,9 @@
 #include "app/StartDialog.h"
 
 #include <QActionGroup>
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -95,6 +98,7 @@ private slots:
     void emptyPlanShowsZeroPercentages();
     void unitChangeKeepsStateAndPlan();
     void gridToggle();
+    void debugToolBar();
     void clearCommandsAsk();
     void obstaclePopupOffersTheSwitch();
     void windowMenuFollowsToolBars();
@@ -493,6 +497,40 @@ void tst_MainForm::unitChangeKeepsStateAndPlan()
     f.ApplyMeasureUnit(muMetres);
     QCOMPARE(f.CurrentUnit, muMetres);
     QVERIFY(f.alSetMetresUnit->isChecked());
+}
+
+void tst_MainForm::debugToolBar()
+{
+    TWindow w;
+    TForm1& f = *w.form;
+    QVERIFY(f.DebugToolBar->isHidden());
+    QVERIFY(!f.chkActiveLog->isChecked());
+
+    f.chkActiveLog->click();
+    QVERIFY(w.editor->LogActive);
+    QCOMPARE(
+        w.editor->DebugFileName,
+        QDir::home().filePath(
+            QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() + u".log"_s));
+    f.chkActiveLog->click();
+    QVERIFY(!w.editor->LogActive);
+
+    // Disabled, the repeat test leaves the project alone.
+    w.open();
+    const int resets = w.editor->Resets;
+    f.chkDisable->setChecked(true);
+    f.actRepeatTest->trigger();
+    QCOMPARE(f.State, psSaved);
+    QCOMPARE(w.editor->Resets, resets);
+
+    // Enabled, it closes the project and opens the last chosen file again
+    // (none here), with the log switched back on.
+    f.chkDisable->setChecked(false);
+    f.actRepeatTest->trigger();
+    QCOMPARE(f.State, psNone);
+    QVERIFY(w.editor->Resets > resets);
+    QVERIFY(f.chkActiveLog->isChecked());
+    QVERIFY(w.editor->LogActive);
 }
 
 void tst_MainForm::gridToggle()
