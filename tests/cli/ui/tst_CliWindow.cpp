@@ -5,10 +5,7 @@
 #include "app/MainForm.h"
 #include "cli/Cli.h"
 #include "coverage/ui/GridPanel.h"
-#include "partlist/NetSettings.h"
-#include "project/ProjectDocument.h"
 
-#include <QActionGroup>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
@@ -102,28 +99,22 @@ void tst_CliWindow::reportEqualsStatusBar()
     QVERIFY2(report.code == 0, qPrintable(report.err));
     const QJsonObject o = QJsonDocument::fromJson(report.out.toUtf8()).object();
 
-    // The window on the real plan editor, given the project as it opens one:
-    // the plan file into its editor, the grid step and unit from the net
-    // settings, then the opened state, which measures and fills the status bar.
+    // The window on the real plan editor opens the project with its own
+    // command, which measures and fills the status bar.
     auto port = std::make_unique<TGridPanelPort>();
-    TGridPanel& panel = port->Panel();
     TForm1 form(std::move(port));
-    form.MessageBox = [](QMessageBox::Icon, const QString&, const QString& text,
-                         QMessageBox::StandardButtons) {
-        qWarning("message box: %s", qPrintable(text));
+    QStringList messages;
+    form.MessageBox = [&messages](QMessageBox::Icon, const QString&, const QString& text,
+                                  QMessageBox::StandardButtons) {
+        messages << text;
         return QMessageBox::Ok;
     };
     form.ExecDialog = [](QDialog&) { return int(QDialog::Rejected); };
     form.UrlOpener = [](const QUrl&) { return true; };
-    form.PendingCommands->setEnabled(true);
     form.SetProjectState(psNone);
-    TProjectDocument document;
-    QString message;
-    QVERIFY2(OpenProjectDocument(project, panel.Model(), document, &message), qPrintable(message));
-    form.GridStep = document.NetSettings.GridStep;
-    form.CurrentUnit = MEASUREUNIT(document.NetSettings.MeasureUnit);
-    form.AreasDirty = true;
-    form.SetProjectState(psSaved);
+    form.OpenProject(project);
+    QVERIFY2(messages.isEmpty(), qPrintable(messages.join(QLatin1Char('\n'))));
+    QCOMPARE(form.State, psSaved);
 
     const QString symbol = AreaSymbol(form.CurrentUnit);
     QCOMPARE(o[QStringLiteral("unit")].toString(), UnitSymbol(form.CurrentUnit));
