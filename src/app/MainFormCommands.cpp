@@ -266,8 +266,15 @@ void TForm1::EvaluateExecute()
 void TForm1::OpenBesideProgram(const QString& fileName)
 {
     const QString path = ProgramFolder + fileName;
-    if (QFileInfo::exists(path))
-        UrlOpener(QUrl::fromLocalFile(path));
+    if (!QFileInfo::exists(path))
+        return;
+    // Without a viewer set up on the desktop the command would do nothing at
+    // all, which looks like a broken menu entry.
+    if (!UrlOpener(QUrl::fromLocalFile(path)))
+        MessageBox(QMessageBox::Warning, u"KESTA"_s,
+                   u"No program on this computer opens "_s + path +
+                       u". Set a default PDF viewer and web browser for the desktop."_s,
+                   QMessageBox::Ok);
 }
 
 void TForm1::BoundaryPopupAboutToShow()

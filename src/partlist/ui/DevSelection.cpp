@@ -364,6 +364,9 @@ void TVXppDevSelection::lvSelectedDevMouseDown(const QPoint& point)
     case colQuantity:
         edtQty->setGeometry(cell);
         edtQty->setText(text);
+        // Typing replaces the cell text: the placeholder "------" (or an
+        // old quantity) must not stay in front of what the user types.
+        edtQty->selectAll();
         edtQty->show();
         edtQty->raise();
         edtQty->setFocus();

@@ -643,6 +643,19 @@ void tst_MainForm::helpOpensFilesBesideTheProgram()
     manual.close();
     w.form->actUserManual->trigger();
     QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(dir.filePath(u"Kesta.pdf"_s))});
+
+    // A desktop with no viewer for the file: the user is told, not left guessing.
+    QStringList messages;
+    w.form->MessageBox = [&](QMessageBox::Icon, const QString&, const QString& text,
+                             QMessageBox::StandardButtons) {
+        messages << text;
+        return QMessageBox::Ok;
+    };
+    w.form->UrlOpener = [](const QUrl&) { return false; };
+    w.form->actUserManual->trigger();
+    QCOMPARE(messages.size(), 1);
+    QVERIFY(messages.first().startsWith(u"No program on this computer opens "_s +
+                                        dir.filePath(u"Kesta.pdf"_s)));
 }
 
 void tst_MainForm::startDialogCancelledLeavesNone()

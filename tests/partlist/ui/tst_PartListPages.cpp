@@ -246,8 +246,9 @@ private slots:
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, centre(0, 2));
         QVERIFY(h.page.edtQty->isVisible());
         QCOMPARE(h.page.edtQty->text(), QStringLiteral("------"));
-        h.page.edtQty->clear();
+        // What is typed replaces the placeholder.
         QTest::keyClicks(h.page.edtQty, QStringLiteral("12a"));
+        QCOMPARE(h.page.edtQty->text(), QStringLiteral("12a"));
         QTest::keyClick(h.page.edtQty, Qt::Key_Return);
         QCOMPARE(messages, QStringList{QStringLiteral("Error:Please digit an integer value")});
         QCOMPARE(h.page.Cell(0, 2), QStringLiteral("------"));
@@ -257,10 +258,15 @@ private slots:
         QVERIFY(!h.page.edtQty->isVisible());
         QCOMPARE(h.page.Cell(0, 2), QStringLiteral("5"));
         QVERIFY(h.nextEnabled());
+        // Editing again replaces the old quantity.
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, centre(0, 2));
+        QTest::keyClicks(h.page.edtQty, QStringLiteral("30"));
+        QTest::keyClick(h.page.edtQty, Qt::Key_Return);
+        QCOMPARE(h.page.Cell(0, 2), QStringLiteral("30"));
 
         // Finish stores the quantities.
         h.page.WizardMessage(WZ_FINISH);
-        QCOMPARE(p.device(0)->Quantity, 5);
+        QCOMPARE(p.device(0)->Quantity, 30);
         QCOMPARE(p.device(1)->Quantity, 0);
     }
 
