@@ -339,7 +339,10 @@ void TMyBaseStation::ReadFromFile(BinaryReader& reader)
     FImageIndex = reader.readInt32();
     SetImage();
 
-    ID = reader.readInt32();
+    const int id = reader.readInt32();
+    if (id > MaxStoredID)
+        throw StreamError("station ID out of range");
+    ID = id;
     const int a = reader.readInt32();
     const int b = reader.readInt32();
     ChangeRay(a, b);

@@ -367,9 +367,16 @@ void TMyBaseStationList::ReadFromFile(BinaryReader& reader)
     for (int i = 0; i < count; ++i)
         add(0, 0, 1, 1, FOwner);
     int largestId = std::numeric_limits<int>::min();
-    for (const auto& station : FStations) {
-        station->ReadFromFile(reader);
-        largestId = std::max(largestId, station->ID);
+    try {
+        for (const auto& station : FStations) {
+            station->ReadFromFile(reader);
+            largestId = std::max(largestId, station->ID);
+        }
+    } catch (const StreamError&) {
+        // A failed read leaves the stations read so far in the editor; new
+        // stations must still get IDs none of them has.
+        FLastID = std::max(FLastID, largestId);
+        throw;
     }
     // The next station continues after the last one read. Stored lists are in
     // creation order, so that is the largest ID; taking the largest keeps IDs

@@ -32,17 +32,22 @@ QString ResolveProjectEntry(const QString& folder, const QString& line)
         line.contains(QLatin1Char('/')) || line.contains(QLatin1Char('\\')) ||
         line.contains(QChar(0)))
         return {};
-    const QDir dir(folder);
-    if (dir.exists(line))
-        return dir.filePath(line);
+    // Joined by hand: QDir::filePath and QDir::exists take a name starting
+    // with ':' for a path of Qt's resource system, outside the folder.
+    const QString base = folder.isEmpty()                    ? QStringLiteral("./")
+                         : folder.endsWith(QLatin1Char('/')) ? folder
+                                                             : folder + QLatin1Char('/');
+    const QString exact = base + line;
+    if (QFileInfo::exists(exact))
+        return exact;
     // Files written on a system that ignores letter case keep whatever case
     // they were given; find the one the entry means.
-    const QStringList files = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    const QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QString& file : files) {
         if (file.compare(line, Qt::CaseInsensitive) == 0)
-            return dir.filePath(file);
+            return base + file;
     }
-    return dir.filePath(line);
+    return exact;
 }
 
 TProjectFileStatus ProjectFileFromBytes(const QByteArray& bytes, const QString& folder,

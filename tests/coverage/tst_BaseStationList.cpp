@@ -5,6 +5,8 @@
 #include <QRandomGenerator>
 #include <QTest>
 
+#include <limits>
+
 namespace {
 
 struct ScrolledParent : TStationParent
@@ -63,6 +65,17 @@ QByteArray ListRecord(const QList<int>& ids)
     TMyBaseStationList list;
     for (int id : ids)
         list.add(10 * id, 20 * id, id, 2 * id, nullptr)->ID = id;
+    list.SaveToFile(w);
+    return w.takeBytes();
+}
+
+// Stations at a small position, with any IDs.
+QByteArray ListRecordWithIds(const QList<int>& ids)
+{
+    BinaryWriter w;
+    TMyBaseStationList list;
+    for (int id : ids)
+        list.add(10, 20, 1, 2, nullptr)->ID = id;
     list.SaveToFile(w);
     return w.takeBytes();
 }
@@ -188,6 +201,26 @@ private slots:
         QCOMPARE(list.add(0, 0, 1, 1, nullptr)->ID, 8);
     }
 
+    void failedReadKeepsIdsUnique()
+    {
+        // The first station reads with ID 40, the second's ID is refused:
+        // the list keeps both (the second with the ID it was created with),
+        // and new stations are numbered after all of them.
+        TMyBaseStationList list;
+        BinaryReader r(ListRecordWithIds({40, std::numeric_limits<int>::max()}));
+        QVERIFY_THROWS_EXCEPTION(StreamError, list.ReadFromFile(r));
+        QCOMPARE(list.GetItemsCount(), 2);
+        QCOMPARE(list.GetItemAt(0)->ID, 40);
+        QCOMPARE(list.GetItemAt(1)->ID, 2);
+        QCOMPARE(list.add(0, 0, 1, 1, nullptr)->ID, 41);
+
+        // The largest stored ID still leaves room for new stations.
+        TMyBaseStationList largest;
+        BinaryReader last(ListRecordWithIds({TMyBaseStation::MaxStoredID}));
+        largest.ReadFromFile(last);
+        QCOMPARE(largest.add(0, 0, 1, 1, nullptr)->ID, TMyBaseStation::MaxStoredID + 1);
+    }
+
     void readingAnEmptyListKeepsTheCounter()
     {
         TMyBaseStationList list;
@@ -220,6 +253,8 @@ private slots:
         QTest::newRow("cut in the second station") << good.left(good.size() - 1);
         QTest::newRow("count past the input") << QByteArray("\x00\x00\x00\x40", 4) + good.mid(4);
         QTest::newRow("negative count") << QByteArray("\xFF\xFF\xFF\xFF", 4);
+        QTest::newRow("ID with no room after it")
+            << ListRecordWithIds({std::numeric_limits<int>::max()});
     }
     void badListRecordsAreRefused()
     {

@@ -102,6 +102,9 @@ void tst_ProjectFile::entries_data()
     QTest::newRow("absolute path") << QByteArray("/etc/Hall7.GRD\r\n") << outside << QStringList{};
     QTest::newRow("sub folder, backslash")
         << QByteArray("x\\Hall7.GRD\r\n") << outside << QStringList{};
+    // Qt reads a leading ':' as its resource system; here it is a plain name.
+    QTest::newRow("leading colon stays in the folder")
+        << QByteArray("::Hall7.GRD\r\n") << ok << QStringList{"grd:::Hall7.GRD"};
     QTest::newRow("dot dot with extension only ignored")
         << QByteArray("..\r\n") << ok << QStringList{"other"};
 }
