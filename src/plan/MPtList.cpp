@@ -4,10 +4,12 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -420,6 +422,12 @@ void TGdPoints::ReadFromFile(BinaryReader& reader)
         throw StreamError("outline record with " + std::to_string(count) + " vertices (at most " +
                           std::to_string(MaxOutlineVertices) + ")");
     Clear();
+    // The plan reader builds every region once the whole file is read and
+    // checked. A record that repeats its first vertex would otherwise close
+    // the outline here and rebuild the plan's regions on every repeat, with
+    // vertices not yet checked.
+    const TNotifyClosedArea onClosedArea = std::exchange(OnClosedArea, nullptr);
+    const auto restore = qScopeGuard([&] { OnClosedArea = onClosedArea; });
     for (std::int32_t i = 0; i < count; ++i) {
         const std::int32_t x = reader.readInt32();
         const std::int32_t y = reader.readInt32();

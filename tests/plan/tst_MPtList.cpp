@@ -584,10 +584,15 @@ private slots:
 
     void damagedRecordsStayHarmless()
     {
-        // A repeated first vertex closes the outline while reading (a click
-        // would), and a closed flag on too few vertices gives no polygon.
-        const QByteArray repeated = int32(4) + int32(0) + int32(0) + int32(1) + int32(0) +
-                                    int32(1) + int32(1) + int32(0) + int32(0) + QByteArray(1, '\1');
+        // A repeated first vertex closes the outline while reading, as a
+        // click would, but raises no event: the handlers build regions, which
+        // the plan reader does once the whole file is read and checked (a
+        // record repeating its first vertex hundreds of times rebuilt them
+        // hundreds of times). A closed flag on too few vertices gives no
+        // polygon.
+        const QByteArray repeated = int32(5) + int32(0) + int32(0) + int32(1) + int32(0) +
+                                    int32(1) + int32(1) + int32(0) + int32(0) + int32(0) +
+                                    int32(0) + QByteArray(1, '\1');
         TGdPoints outline;
         int closedEvents = 0;
         outline.OnClosedArea = [&](TGdPoints*) { ++closedEvents; };
@@ -595,6 +600,13 @@ private slots:
         outline.ReadFromFile(reader);
         QCOMPARE(outline.GetCount(), 3);
         QVERIFY(outline.Closed());
+        QCOMPARE(closedEvents, 0);
+        // The handler is back after the read, also after a failed one.
+        BinaryReader cut(repeated.chopped(1));
+        QVERIFY_THROWS_EXCEPTION(StreamError, outline.ReadFromFile(cut));
+        outline.Clear();
+        for (const QPoint p : {QPoint(0, 0), QPoint(4, 0), QPoint(4, 3), QPoint(0, 0)})
+            outline.AddPoint(p.x(), p.y());
         QCOMPARE(closedEvents, 1);
 
         const QByteArray shortClosed = int32(1) + int32(7) + int32(7) + QByteArray(1, '\1');
