@@ -1,9 +1,12 @@
 #include "partlist/ui/PreViewNote.h"
 
+#include "plan/SafeSave.h"
+
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
+#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QShowEvent>
@@ -89,14 +92,14 @@ QString TPreViewNoteForm::WithHtmExtension(const QString& name)
     return QFileInfo(name).suffix().isEmpty() ? name + QStringLiteral(".htm") : name;
 }
 
-bool TPreViewNoteForm::ExportTo(const QString& target) const
+bool TPreViewNoteForm::ExportTo(const QString& target, QString* error) const
 {
     const QString file = WithHtmExtension(target);
     if (QFileInfo(file).absoluteFilePath() == QFileInfo(FileName).absoluteFilePath())
         return true;
-    if (QFile::exists(file) && !QFile::remove(file))
-        return false;
-    return QFile::copy(FileName, file);
+    // Through a temporary file: removing the old export first and copying
+    // after lost it whenever the copy failed (a full disk).
+    return CopyFileReplacing(FileName, file, error);
 }
 
 void TPreViewNoteForm::tbSaveClick()
@@ -111,10 +114,16 @@ void TPreViewNoteForm::tbSaveClick()
         if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
             name = dialog.selectedFiles().first();
     }
-    // A failed copy is not reported: the dialog has closed and the preview
-    // stays as it was.
-    if (!name.isEmpty())
-        ExportTo(name);
+    if (name.isEmpty())
+        return;
+    QString error;
+    if (ExportTo(name, &error))
+        return;
+    const QString text = ExportErrorText + WithHtmExtension(name) + QStringLiteral(": ") + error;
+    if (OnMessage)
+        OnMessage(text);
+    else
+        QMessageBox::warning(this, QStringLiteral("KESTA"), text);
 }
 
 void TPreViewNoteForm::tbPrintClick()

@@ -13,6 +13,7 @@ class QToolButton;
 
 inline const QString PreviewCaption = QStringLiteral("Part List preview.");
 inline const QString ExportFilter = QStringLiteral("HTML file (*.htm);;All Files (*.*)");
+inline const QString ExportErrorText = QStringLiteral("Unable to export the part list to ");
 
 class TPreViewNoteForm : public QDialog
 {
@@ -30,9 +31,14 @@ public:
     // when not set.
     std::function<QString()> OnAskExportName;
 
+    // Shows a message (the export's failure); a message box when not set.
+    std::function<void(const QString& text)> OnMessage;
+
     // Copies the document to `target` (".htm" appended when the name has no
-    // extension), replacing a file of that name; false when the copy failed.
-    bool ExportTo(const QString& target) const;
+    // extension), replacing a file of that name only once the copy is whole;
+    // false with the reason in `error` when it failed (the old file is then
+    // as it was).
+    bool ExportTo(const QString& target, QString* error = nullptr) const;
     static QString WithHtmExtension(const QString& name);
 
     void tbExitClick();

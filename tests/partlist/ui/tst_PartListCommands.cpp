@@ -6,6 +6,7 @@
 #include "partlist/ui/PreViewNote.h"
 #include "partlist/ui/RSSelection.h"
 #include "partlist/ui/VXWizard.h"
+#include "support/FailingSaves.h"
 
 #include <QButtonGroup>
 #include <QDir>
@@ -239,6 +240,26 @@ private slots:
         QCOMPARE(readText(old.fileName()), readText(document));
         QCOMPARE(TPreViewNoteForm::WithHtmExtension(QStringLiteral("/a/b.c/list")),
                  QStringLiteral("/a/b.c/list.htm"));
+        // A failed export (a full disk) keeps the previous file and says so.
+        QStringList messages;
+        preview.OnMessage = [&](const QString& text) { messages << text; };
+        const QByteArray previous = readText(old.fileName()).toUtf8() + QByteArray(64, 'x');
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write(previous);
+        old.close();
+        {
+            testsupport::FileSizeLimit full(16);
+            if (!full.isActive())
+                QSKIP("no file-size limit here");
+            preview.OnAskExportName = [&] { return old.fileName(); };
+            preview.tbSave->click();
+        }
+        QCOMPARE(readText(old.fileName()).toUtf8(), previous);
+        QCOMPARE(messages.size(), 1);
+        QVERIFY(messages.first().startsWith(QStringLiteral("Unable to export the part list to ") +
+                                            old.fileName() + QStringLiteral(": ")));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 3);
+
         // Cancelled dialog: nothing written.
         preview.OnAskExportName = [] { return QString(); };
         preview.tbSave->click();
