@@ -339,10 +339,7 @@ void TMyBaseStation::ReadFromFile(BinaryReader& reader)
     FImageIndex = reader.readInt32();
     SetImage();
 
-    const int id = reader.readInt32();
-    if (id > MaxStoredID)
-        throw StreamError("station ID out of range");
-    ID = id;
+    ID = reader.readInt32();
     const int a = reader.readInt32();
     const int b = reader.readInt32();
     ChangeRay(a, b);

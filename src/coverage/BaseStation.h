@@ -57,9 +57,6 @@ class TMyBaseStation
 {
 public:
     static constexpr int RecordSize = 75;
-    // The largest ID a stored record may carry: the list numbers new
-    // stations after the largest ID read, so the counter needs room to grow.
-    static constexpr int MaxStoredID = 1 << 30;
 
     // X, Y in client pixels of the parent; the regions stay empty until the
     // editor hands in the valid regions and calls ComputeIntersecRegion.

@@ -67,12 +67,28 @@ TMyBaseStationList::~TMyBaseStationList()
 TMyBaseStation* TMyBaseStationList::add(int x, int y, int rayA, int rayB,
                                         const TStationParent* parent)
 {
-    ++FLastID;
-    TMyBaseStation::Log(QStringLiteral("Create BS : ") + QString::number(FLastID));
-    auto station = std::make_unique<TMyBaseStation>(FLastID, x, y, rayA, rayB, parent);
+    // A plan file may carry any ID, the largest int too; counting on from
+    // there would overflow, so the counter stays there and a free ID is
+    // taken instead. IDs stay unique and files still read back as written.
+    const int id = FLastID < std::numeric_limits<int>::max() ? ++FLastID : SmallestFreeID();
+    TMyBaseStation::Log(QStringLiteral("Create BS : ") + QString::number(id));
+    auto station = std::make_unique<TMyBaseStation>(id, x, y, rayA, rayB, parent);
     TMyBaseStation::Log(QStringLiteral("Add BS to list ..."));
     FStations.push_back(std::move(station));
     return FStations.back().get();
+}
+
+int TMyBaseStationList::SmallestFreeID() const
+{
+    // With n stations one of the IDs 1 .. n + 1 is free.
+    std::vector<bool> taken(FStations.size() + 2, false);
+    for (const auto& station : FStations)
+        if (station->ID > 0 && std::size_t(station->ID) < taken.size())
+            taken[std::size_t(station->ID)] = true;
+    int id = 1;
+    while (taken[std::size_t(id)])
+        ++id;
+    return id;
 }
 
 void TMyBaseStationList::ClearItems()
@@ -364,19 +380,17 @@ void TMyBaseStationList::ReadFromFile(BinaryReader& reader)
     ClearItems();
     const int count = reader.readInt32();
     reader.requireItems(count, TMyBaseStation::RecordSize);
+    // The records replace the IDs given here; a counter left at the largest
+    // int by an earlier list would make every one of them search for a free
+    // ID.
+    if (FLastID == std::numeric_limits<int>::max())
+        FLastID = 0;
     for (int i = 0; i < count; ++i)
         add(0, 0, 1, 1, FOwner);
     int largestId = std::numeric_limits<int>::min();
-    try {
-        for (const auto& station : FStations) {
-            station->ReadFromFile(reader);
-            largestId = std::max(largestId, station->ID);
-        }
-    } catch (const StreamError&) {
-        // A failed read leaves the stations read so far in the editor; new
-        // stations must still get IDs none of them has.
-        FLastID = std::max(FLastID, largestId);
-        throw;
+    for (const auto& station : FStations) {
+        station->ReadFromFile(reader);
+        largestId = std::max(largestId, station->ID);
     }
     // The next station continues after the last one read. Stored lists are in
     // creation order, so that is the largest ID; taking the largest keeps IDs

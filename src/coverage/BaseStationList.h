@@ -42,7 +42,9 @@ public:
     TMyBaseStationList& operator=(const TMyBaseStationList&) = delete;
     ~TMyBaseStationList();
 
-    // X, Y in client pixels; the new station gets the next ID.
+    // X, Y in client pixels; the new station gets the next ID (once a stored
+    // list has brought the counter to the largest int, the smallest ID no
+    // station has).
     TMyBaseStation* add(int x, int y, int rayA, int rayB, const TStationParent* parent);
     // Destroys every station; the ID counter is kept.
     void ClearItems();
@@ -111,6 +113,7 @@ private:
     int hpos() const { return FOwner ? FOwner->hpos() : 0; }
     int vpos() const { return FOwner ? FOwner->vpos() : 0; }
     const TMyBaseStation* BrushSource() const;
+    int SmallestFreeID() const;
 
     std::vector<std::unique_ptr<TMyBaseStation>> FStations;
     int FLastID = 0;

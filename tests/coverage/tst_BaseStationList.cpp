@@ -201,24 +201,30 @@ private slots:
         QCOMPARE(list.add(0, 0, 1, 1, nullptr)->ID, 8);
     }
 
-    void failedReadKeepsIdsUnique()
+    void largestStoredIdKeepsNewIdsUnique()
     {
-        // The first station reads with ID 40, the second's ID is refused:
-        // the list keeps both (the second with the ID it was created with),
-        // and new stations are numbered after all of them.
+        // A stored list may carry the largest int as an ID: new stations
+        // then take the smallest free IDs instead of overflowing the
+        // counter, and the list still writes what reads back.
+        const int largest = std::numeric_limits<int>::max();
         TMyBaseStationList list;
-        BinaryReader r(ListRecordWithIds({40, std::numeric_limits<int>::max()}));
-        QVERIFY_THROWS_EXCEPTION(StreamError, list.ReadFromFile(r));
-        QCOMPARE(list.GetItemsCount(), 2);
-        QCOMPARE(list.GetItemAt(0)->ID, 40);
-        QCOMPARE(list.GetItemAt(1)->ID, 2);
-        QCOMPARE(list.add(0, 0, 1, 1, nullptr)->ID, 41);
+        BinaryReader r(ListRecordWithIds({1, 3, largest}));
+        list.ReadFromFile(r);
+        QCOMPARE(list.LastID(), largest);
+        QCOMPARE(list.add(0, 0, 1, 1, nullptr)->ID, 2);
+        QCOMPARE(list.add(0, 0, 1, 1, nullptr)->ID, 4);
+        BinaryWriter w;
+        list.SaveToFile(w);
+        TMyBaseStationList again;
+        BinaryReader back(w.bytes());
+        again.ReadFromFile(back);
+        QCOMPARE(again.GetItemsCount(), 5);
+        QCOMPARE(again.GetItemAt(4)->ID, 4);
 
-        // The largest stored ID still leaves room for new stations.
-        TMyBaseStationList largest;
-        BinaryReader last(ListRecordWithIds({TMyBaseStation::MaxStoredID}));
-        largest.ReadFromFile(last);
-        QCOMPARE(largest.add(0, 0, 1, 1, nullptr)->ID, TMyBaseStation::MaxStoredID + 1);
+        // Reading another list into the same one counts from its IDs again.
+        BinaryReader other(ListRecordWithIds({7, 8}));
+        list.ReadFromFile(other);
+        QCOMPARE(list.add(0, 0, 1, 1, nullptr)->ID, 9);
     }
 
     void readingAnEmptyListKeepsTheCounter()
@@ -253,8 +259,6 @@ private slots:
         QTest::newRow("cut in the second station") << good.left(good.size() - 1);
         QTest::newRow("count past the input") << QByteArray("\x00\x00\x00\x40", 4) + good.mid(4);
         QTest::newRow("negative count") << QByteArray("\xFF\xFF\xFF\xFF", 4);
-        QTest::newRow("ID with no room after it")
-            << ListRecordWithIds({std::numeric_limits<int>::max()});
     }
     void badListRecordsAreRefused()
     {
