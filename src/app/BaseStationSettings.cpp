@@ -1,6 +1,7 @@
 #include "app/BaseStationSettings.h"
 
 #include "app/SettingsArt.h"
+#include "app/SettingsDialogParts.h"
 #include "app/SettingsInput.h"
 
 #include <QGridLayout>
@@ -24,17 +25,7 @@ const QString DeformationNotIntegerText = u"Integer value required for deformati
 const QString RaysNotPositiveText = u"Positive value required for rays "_s;
 const QString DeformationRangeText = u"Deformation factors represent percentage values"_s;
 
-constexpr int RaysPictureSide = 40;
 constexpr int DeformationPictureSide = 64;
-constexpr int EditWidth = 80;
-
-QLineEdit* numberEdit(const QString& name, QWidget* parent)
-{
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(name);
-    edit->setFixedWidth(EditWidth);
-    return edit;
-}
 
 bool isPercentage(int value)
 {
@@ -51,30 +42,12 @@ TdlgBaseStationSettings::TdlgBaseStationSettings(QWidget* parent)
     setWindowTitle(u"Base station settings"_s);
     ShowMessage = [this](const QString& text) { QMessageBox::warning(this, u"KESTA"_s, text); };
 
-    auto* raysGroup = new QGroupBox(u"Rays"_s, this);
-    auto* raysRow = new QHBoxLayout(raysGroup);
-    auto* raysPicture = new QLabel(raysGroup);
-    raysPicture->setPixmap(settingsart::RaysPicture(RaysPictureSide));
-    raysPicture->setFixedSize(RaysPictureSide, RaysPictureSide);
-    raysRow->addWidget(raysPicture);
-    raysRow->addSpacing(8);
-    auto* rays = new QGridLayout;
-    edtCoveredMin = numberEdit(u"edtCoveredMin"_s, raysGroup);
-    edtCoveredMax = numberEdit(u"edtCoveredMax"_s, raysGroup);
-    lblUnitMin = new QLabel(raysGroup);
-    lblUnitMin->setObjectName(u"lblUnitMin"_s);
-    lblUnitMin->setMinimumWidth(20);
-    lblUnitMax = new QLabel(raysGroup);
-    lblUnitMax->setObjectName(u"lblUnitMax"_s);
-    lblUnitMax->setMinimumWidth(20);
-    rays->addWidget(new QLabel(u"Min"_s, raysGroup), 0, 0);
-    rays->addWidget(edtCoveredMin, 0, 1);
-    rays->addWidget(lblUnitMin, 0, 2);
-    rays->addWidget(new QLabel(u"Max"_s, raysGroup), 1, 0);
-    rays->addWidget(edtCoveredMax, 1, 1);
-    rays->addWidget(lblUnitMax, 1, 2);
-    raysRow->addLayout(rays);
-    raysRow->addStretch();
+    TRaysEdits rays;
+    auto* raysGroup = MakeRaysGroup(u"Rays"_s, this, rays);
+    edtCoveredMin = rays.Min;
+    edtCoveredMax = rays.Max;
+    lblUnitMin = rays.UnitMin;
+    lblUnitMax = rays.UnitMax;
 
     auto* deformGroup = new QGroupBox(u"Deformation"_s, this);
     auto* deformRow = new QHBoxLayout(deformGroup);
@@ -90,8 +63,8 @@ TdlgBaseStationSettings::TdlgBaseStationSettings(QWidget* parent)
     deformRow->addWidget(frame);
     deformRow->addSpacing(8);
     auto* deform = new QGridLayout;
-    edtHorizontalDeformation = numberEdit(u"edtHorizontalDeformation"_s, deformGroup);
-    edtVerticalDeformation = numberEdit(u"edtVerticalDeformation"_s, deformGroup);
+    edtHorizontalDeformation = NumberEdit(u"edtHorizontalDeformation"_s, deformGroup);
+    edtVerticalDeformation = NumberEdit(u"edtVerticalDeformation"_s, deformGroup);
     deform->addWidget(new QLabel(u"Horizzontally"_s, deformGroup), 0, 0);
     deform->addWidget(edtHorizontalDeformation, 0, 1);
     deform->addWidget(new QLabel(u"%"_s, deformGroup), 0, 2);
@@ -105,18 +78,9 @@ TdlgBaseStationSettings::TdlgBaseStationSettings(QWidget* parent)
     connect(edtVerticalDeformation, &QLineEdit::textChanged, this,
             &TdlgBaseStationSettings::VerticalChanged);
 
-    btnOk = new QPushButton(u"OK"_s, this);
-    btnOk->setObjectName(u"btnOk"_s);
-    btnOk->setDefault(true);
-    btnCancel = new QPushButton(u"Cancel"_s, this);
-    btnCancel->setObjectName(u"btnCancel"_s);
-    btnCancel->setAutoDefault(false);
+    auto* buttons = MakeOkCancelRow(u"OK"_s, u"Cancel"_s, this, btnOk, btnCancel);
     connect(btnOk, &QPushButton::clicked, this, &TdlgBaseStationSettings::btnOkClick);
     connect(btnCancel, &QPushButton::clicked, this, &TdlgBaseStationSettings::btnCancelClick);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnOk);
-    buttons->addWidget(btnCancel);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(raysGroup);
@@ -196,11 +160,8 @@ void TdlgBaseStationSettings::btnCancelClick()
 
 void TdlgBaseStationSettings::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        btnCancel->click();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    if (!CancelOnEscape(event, btnCancel))
+        QDialog::keyPressEvent(event);
 }
 
 void TdlgBaseStationSettings::HorizontalChanged(const QString& text)

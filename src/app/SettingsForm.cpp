@@ -1,9 +1,9 @@
 #include "app/SettingsForm.h"
 
 #include "app/SettingsArt.h"
+#include "app/SettingsDialogParts.h"
 #include "app/SettingsInput.h"
 
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -23,7 +23,6 @@ const QString StepNotPositiveText = u"Positive value required for the grid step"
 const QString RaysNotPositiveText = u"Positive value required for rays "_s;
 
 constexpr int PictureSide = 40;
-constexpr int EditWidth = 80;
 
 QLabel* pictureLabel(const QPixmap& picture, QWidget* parent)
 {
@@ -31,14 +30,6 @@ QLabel* pictureLabel(const QPixmap& picture, QWidget* parent)
     label->setPixmap(picture);
     label->setFixedSize(picture.size());
     return label;
-}
-
-QLineEdit* numberEdit(const QString& name, QWidget* parent)
-{
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(name);
-    edit->setFixedWidth(EditWidth);
-    return edit;
 }
 
 } // namespace
@@ -55,7 +46,7 @@ TSettingsForm::TSettingsForm(QWidget* parent)
     stepRow->addWidget(pictureLabel(settingsart::GridStepPicture(PictureSide), stepGroup));
     stepRow->addSpacing(8);
     stepRow->addWidget(new QLabel(u"Grid step"_s, stepGroup));
-    edtScale = numberEdit(u"edtScale"_s, stepGroup);
+    edtScale = NumberEdit(u"edtScale"_s, stepGroup);
     stepRow->addWidget(edtScale);
     lblMeasureUnit = new QLabel(stepGroup);
     lblMeasureUnit->setObjectName(u"lblMeasureUnit"_s);
@@ -63,41 +54,16 @@ TSettingsForm::TSettingsForm(QWidget* parent)
     stepRow->addWidget(lblMeasureUnit);
     stepRow->addStretch();
 
-    auto* raysGroup = new QGroupBox(u"Base stations default rays"_s, this);
-    auto* raysRow = new QHBoxLayout(raysGroup);
-    raysRow->addWidget(pictureLabel(settingsart::RaysPicture(PictureSide), raysGroup));
-    raysRow->addSpacing(8);
-    auto* rays = new QGridLayout;
-    edtCoveredMin = numberEdit(u"edtCoveredMin"_s, raysGroup);
-    edtCoveredMax = numberEdit(u"edtCoveredMax"_s, raysGroup);
-    lblUnitMin = new QLabel(raysGroup);
-    lblUnitMin->setObjectName(u"lblUnitMin"_s);
-    lblUnitMin->setMinimumWidth(20);
-    lblUnitMax = new QLabel(raysGroup);
-    lblUnitMax->setObjectName(u"lblUnitMax"_s);
-    lblUnitMax->setMinimumWidth(20);
-    rays->addWidget(new QLabel(u"Min"_s, raysGroup), 0, 0);
-    rays->addWidget(edtCoveredMin, 0, 1);
-    rays->addWidget(lblUnitMin, 0, 2);
-    rays->addWidget(new QLabel(u"Max"_s, raysGroup), 1, 0);
-    rays->addWidget(edtCoveredMax, 1, 1);
-    rays->addWidget(lblUnitMax, 1, 2);
-    raysRow->addLayout(rays);
-    raysRow->addStretch();
+    TRaysEdits rays;
+    auto* raysGroup = MakeRaysGroup(u"Base stations default rays"_s, this, rays);
+    edtCoveredMin = rays.Min;
+    edtCoveredMax = rays.Max;
+    lblUnitMin = rays.UnitMin;
+    lblUnitMax = rays.UnitMax;
 
-    btnOk = new QPushButton(u"&OK"_s, this);
-    btnOk->setObjectName(u"btnOk"_s);
-    btnOk->setDefault(true);
-    btnCancel = new QPushButton(u"&Cancel"_s, this);
-    btnCancel->setObjectName(u"btnCancel"_s);
-    btnCancel->setAutoDefault(false);
+    auto* buttons = MakeOkCancelRow(u"&OK"_s, u"&Cancel"_s, this, btnOk, btnCancel);
     connect(btnOk, &QPushButton::clicked, this, &TSettingsForm::btnOkClick);
     connect(btnCancel, &QPushButton::clicked, this, &TSettingsForm::btnCancelClick);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnOk);
-    buttons->addWidget(btnCancel);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(stepGroup);
@@ -168,9 +134,6 @@ void TSettingsForm::btnCancelClick()
 void TSettingsForm::keyPressEvent(QKeyEvent* event)
 {
     // Escape is the Cancel button; closing by the title bar is not.
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        btnCancel->click();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    if (!CancelOnEscape(event, btnCancel))
+        QDialog::keyPressEvent(event);
 }
