@@ -1,17 +1,13 @@
 #include "app/BaseStationSettings.h"
 
 #include "app/SettingsArt.h"
-#include "app/SettingsDialogParts.h"
 #include "app/SettingsInput.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -20,9 +16,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString RaysNotNumberText = u"Numeric value required for rays"_s;
 const QString DeformationNotIntegerText = u"Integer value required for deformation factors"_s;
-const QString RaysNotPositiveText = u"Positive value required for rays "_s;
 const QString DeformationRangeText = u"Deformation factors represent percentage values"_s;
 
 constexpr int DeformationPictureSide = 64;
@@ -35,19 +29,12 @@ bool isPercentage(int value)
 } // namespace
 
 TdlgBaseStationSettings::TdlgBaseStationSettings(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint),
-      FPicture(settingsart::DeformationPicture(DeformationPictureSide))
+    : TRaysSettingsDialog(parent), FPicture(settingsart::DeformationPicture(DeformationPictureSide))
 {
     setObjectName(u"dlgBaseStationSettings"_s);
     setWindowTitle(u"Base station settings"_s);
-    ShowMessage = [this](const QString& text) { QMessageBox::warning(this, u"KESTA"_s, text); };
 
-    TRaysEdits rays;
-    auto* raysGroup = MakeRaysGroup(u"Rays"_s, this, rays);
-    edtCoveredMin = rays.Min;
-    edtCoveredMax = rays.Max;
-    lblUnitMin = rays.UnitMin;
-    lblUnitMax = rays.UnitMax;
+    auto* raysGroup = MakeRaysGroup(u"Rays"_s);
 
     auto* deformGroup = new QGroupBox(u"Deformation"_s, this);
     auto* deformRow = new QHBoxLayout(deformGroup);
@@ -78,9 +65,7 @@ TdlgBaseStationSettings::TdlgBaseStationSettings(QWidget* parent)
     connect(edtVerticalDeformation, &QLineEdit::textChanged, this,
             &TdlgBaseStationSettings::VerticalChanged);
 
-    auto* buttons = MakeOkCancelRow(u"OK"_s, u"Cancel"_s, this, btnOk, btnCancel);
-    connect(btnOk, &QPushButton::clicked, this, &TdlgBaseStationSettings::btnOkClick);
-    connect(btnCancel, &QPushButton::clicked, this, &TdlgBaseStationSettings::btnCancelClick);
+    auto* buttons = MakeButtons(u"OK"_s, u"Cancel"_s);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(raysGroup);
@@ -91,24 +76,9 @@ TdlgBaseStationSettings::TdlgBaseStationSettings(QWidget* parent)
 
 void TdlgBaseStationSettings::FillEdits()
 {
-    edtCoveredMin->setText(GeneralText(EditMinRay));
-    edtCoveredMax->setText(GeneralText(EditMaxRay));
+    FillRayEdits();
     edtHorizontalDeformation->setText(QString::number(DeformH));
     edtVerticalDeformation->setText(QString::number(DeformV));
-    const QString symbol = UnitSymbol(DisplayUnit);
-    lblUnitMin->setText(symbol);
-    lblUnitMax->setText(symbol);
-}
-
-bool TdlgBaseStationSettings::Execute(const std::function<int(QDialog&)>& run)
-{
-    FillEdits();
-    Cancelled = false;
-    if (run)
-        run(*this);
-    else
-        exec();
-    return !Cancelled;
 }
 
 void TdlgBaseStationSettings::btnOkClick()
@@ -150,18 +120,6 @@ void TdlgBaseStationSettings::btnOkClick()
     DeformV = vertical;
     Cancelled = false;
     accept();
-}
-
-void TdlgBaseStationSettings::btnCancelClick()
-{
-    Cancelled = true;
-    reject();
-}
-
-void TdlgBaseStationSettings::keyPressEvent(QKeyEvent* event)
-{
-    if (!CancelOnEscape(event, btnCancel))
-        QDialog::keyPressEvent(event);
 }
 
 void TdlgBaseStationSettings::HorizontalChanged(const QString& text)

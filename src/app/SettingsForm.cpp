@@ -1,16 +1,12 @@
 #include "app/SettingsForm.h"
 
 #include "app/SettingsArt.h"
-#include "app/SettingsDialogParts.h"
 #include "app/SettingsInput.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -18,9 +14,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString StepNotNumberText = u"Numeric value required for the grid step"_s;
-const QString RaysNotNumberText = u"Numeric value required for rays"_s;
 const QString StepNotPositiveText = u"Positive value required for the grid step"_s;
-const QString RaysNotPositiveText = u"Positive value required for rays "_s;
 
 constexpr int PictureSide = 40;
 
@@ -34,12 +28,10 @@ QLabel* pictureLabel(const QPixmap& picture, QWidget* parent)
 
 } // namespace
 
-TSettingsForm::TSettingsForm(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
+TSettingsForm::TSettingsForm(QWidget* parent) : TRaysSettingsDialog(parent)
 {
     setObjectName(u"SettingsForm"_s);
     setWindowTitle(u"Project Settings"_s);
-    ShowMessage = [this](const QString& text) { QMessageBox::warning(this, u"KESTA"_s, text); };
 
     auto* stepGroup = new QGroupBox(u"Grid Step"_s, this);
     auto* stepRow = new QHBoxLayout(stepGroup);
@@ -54,16 +46,8 @@ TSettingsForm::TSettingsForm(QWidget* parent)
     stepRow->addWidget(lblMeasureUnit);
     stepRow->addStretch();
 
-    TRaysEdits rays;
-    auto* raysGroup = MakeRaysGroup(u"Base stations default rays"_s, this, rays);
-    edtCoveredMin = rays.Min;
-    edtCoveredMax = rays.Max;
-    lblUnitMin = rays.UnitMin;
-    lblUnitMax = rays.UnitMax;
-
-    auto* buttons = MakeOkCancelRow(u"&OK"_s, u"&Cancel"_s, this, btnOk, btnCancel);
-    connect(btnOk, &QPushButton::clicked, this, &TSettingsForm::btnOkClick);
-    connect(btnCancel, &QPushButton::clicked, this, &TSettingsForm::btnCancelClick);
+    auto* raysGroup = MakeRaysGroup(u"Base stations default rays"_s);
+    auto* buttons = MakeButtons(u"&OK"_s, u"&Cancel"_s);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(stepGroup);
@@ -75,22 +59,8 @@ TSettingsForm::TSettingsForm(QWidget* parent)
 void TSettingsForm::FillEdits()
 {
     edtScale->setText(GeneralText(EditStep));
-    edtCoveredMin->setText(GeneralText(EditMinRay));
-    edtCoveredMax->setText(GeneralText(EditMaxRay));
-    const QString symbol = UnitSymbol(DisplayUnit);
-    for (QLabel* label : {lblMeasureUnit, lblUnitMin, lblUnitMax})
-        label->setText(symbol);
-}
-
-bool TSettingsForm::Execute(const std::function<int(QDialog&)>& run)
-{
-    FillEdits();
-    Cancelled = false;
-    if (run)
-        run(*this);
-    else
-        exec();
-    return !Cancelled;
+    lblMeasureUnit->setText(UnitSymbol(DisplayUnit));
+    FillRayEdits();
 }
 
 void TSettingsForm::btnOkClick()
@@ -114,8 +84,7 @@ void TSettingsForm::btnOkClick()
     if (!failure.isEmpty()) {
         ShowMessage(failure);
         // The radii go back to what they were; the step stays as typed.
-        edtCoveredMin->setText(GeneralText(EditMinRay));
-        edtCoveredMax->setText(GeneralText(EditMaxRay));
+        FillRayEdits();
         return;
     }
     EditStep = step;
@@ -123,17 +92,4 @@ void TSettingsForm::btnOkClick()
     EditMinRay = minRay;
     Cancelled = false;
     accept();
-}
-
-void TSettingsForm::btnCancelClick()
-{
-    Cancelled = true;
-    reject();
-}
-
-void TSettingsForm::keyPressEvent(QKeyEvent* event)
-{
-    // Escape is the Cancel button; closing by the title bar is not.
-    if (!CancelOnEscape(event, btnCancel))
-        QDialog::keyPressEvent(event);
 }
