@@ -11,21 +11,7 @@
 
 namespace {
 
-// The catalogue's tables, empty; each test adds the rows it needs.
-const char* const Schema = R"sql(
-CREATE TABLE LDP (LDP TEXT, DESCRIPTION TEXT, RF_TYPE INTEGER, DEVICE_TYPE INTEGER);
-CREATE TABLE DevFeat (LDP TEXT, RAY_MIN INTEGER, RAY_MAX INTEGER);
-CREATE TABLE Devices (CODE TEXT, DESCRIPTION TEXT, LDP TEXT);
-CREATE TABLE BaseStations (CODE TEXT, DESCRIPTION TEXT, RF INTEGER);
-CREATE TABLE Cables (CODE TEXT, DESCRIPTION TEXT, RF INTEGER, CONNECTION INTEGER);
-CREATE TABLE Cables2Devices (CODE_CABLE TEXT, CODE_DEVICE TEXT);
-CREATE TABLE Accessories (CODE TEXT, DESCRIPTION TEXT, COUNTRY INTEGER, CONNECTION INTEGER, SINGLE TEXT);
-CREATE TABLE Accessories2Devices (CODE_ACCESSORIES TEXT, CODE_DEVICE TEXT);
-CREATE TABLE PowerSupply (CODE TEXT, DESCRIPTION TEXT, COUNTRY INTEGER);
-CREATE TABLE PowerSupply2Devices (CODE_POWER_SUPPLY TEXT, CODE_DEVICE TEXT);
-CREATE TABLE Chargers (CODE TEXT, DESCRIPTION TEXT, RF INTEGER, COUNTRY INTEGER, TRANS TEXT, MULTI TEXT, KIT TEXT);
-CREATE TABLE Chargers2Devices (CODE_CHARGERS TEXT, LDP_DEVICES TEXT);
-)sql";
+using fixture::CatalogSchema;
 
 // A base station with one cable per connection, a cable for both, two
 // accessories (one supplied once) and a power supply per electrical network.
@@ -140,7 +126,7 @@ struct TBuild
     explicit TBuild(const QString& rows)
     {
         ok = fixture::makeDatabase(QDir(dir.path()).filePath(CatalogFileName),
-                                   QString::fromUtf8(Schema) + rows);
+                                   QString::fromUtf8(CatalogSchema) + rows);
         data.SetDataFolder(dir.path());
         data.OnMessage = [this](const QString& text, const QString&) { messages.append(text); };
         ok = ok && data.OpenDatabase();

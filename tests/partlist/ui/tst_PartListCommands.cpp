@@ -1,5 +1,5 @@
+#include "partlist/CatalogFixture.h"
 #include "partlist/DataUnit.h"
-#include "partlist/SqlScript.h"
 #include "partlist/ui/CradleSelection.h"
 #include "partlist/ui/DevSelection.h"
 #include "partlist/ui/PartListCommands.h"
@@ -12,7 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
-#include <QSqlDatabase>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
@@ -21,18 +20,8 @@
 
 namespace {
 
-const char* const Catalog = R"sql(
-CREATE TABLE LDP (LDP TEXT, DESCRIPTION TEXT, RF_TYPE INTEGER, DEVICE_TYPE INTEGER);
-CREATE TABLE Devices (CODE TEXT, DESCRIPTION TEXT, LDP TEXT);
-CREATE TABLE BaseStations (CODE TEXT, DESCRIPTION TEXT, RF INTEGER);
-CREATE TABLE Cables (CODE TEXT, DESCRIPTION TEXT, RF INTEGER, CONNECTION INTEGER);
-CREATE TABLE Cables2Devices (CODE_CABLE TEXT, CODE_DEVICE TEXT);
-CREATE TABLE Accessories (CODE TEXT, DESCRIPTION TEXT, COUNTRY INTEGER, CONNECTION INTEGER, SINGLE TEXT);
-CREATE TABLE Accessories2Devices (CODE_ACCESSORIES TEXT, CODE_DEVICE TEXT);
-CREATE TABLE PowerSupply (CODE TEXT, DESCRIPTION TEXT, COUNTRY INTEGER);
-CREATE TABLE PowerSupply2Devices (CODE_POWER_SUPPLY TEXT, CODE_DEVICE TEXT);
-CREATE TABLE Chargers (CODE TEXT, DESCRIPTION TEXT, RF INTEGER, COUNTRY INTEGER, TRANS TEXT, MULTI TEXT, KIT TEXT);
-CREATE TABLE Chargers2Devices (CODE_CHARGERS TEXT, LDP_DEVICES TEXT);
+// Rows for one product line with a base station and a cradle.
+const char* const CatalogRows = R"sql(
 INSERT INTO Devices VALUES ('D1', 'Terminal <one> & co', 'L'), ('D2', 'Terminal two', 'L');
 INSERT INTO BaseStations VALUES ('BS', 'Base station', 2);
 INSERT INTO Cables VALUES ('C232', 'Cable RS232', 2, 1), ('C485', 'Cable RS485', 2, 2);
@@ -43,15 +32,8 @@ INSERT INTO Chargers2Devices VALUES ('CR', 'L');
 
 bool makeCatalog(const QString& file)
 {
-    bool ok = false;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), file);
-        db.setDatabaseName(file);
-        ok = db.open() && ExecuteSqlScript(db, QString::fromUtf8(Catalog));
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(file);
-    return ok;
+    return fixture::makeDatabase(file, QString::fromUtf8(fixture::CatalogSchema) +
+                                           QString::fromUtf8(CatalogRows));
 }
 
 QString readText(const QString& path)
