@@ -82,23 +82,6 @@ bool ReadPerformanceTableFile(const QString& file, TPerformanceTableContent& con
     return ok;
 }
 
-bool ImportSource(TDataModule1& data, const QString& source, QStringList& messages, QString& error)
-{
-    QFile file(source);
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = UnableToOpenFileText + source;
-        return false;
-    }
-    data.OnMessage = [&messages](const QString& text, const QString&) { messages << text; };
-    const bool ok = data.ImportPerformanceTable(file);
-    data.OnMessage = nullptr;
-    if (!ok)
-        error =
-            (messages.isEmpty() ? QStringLiteral("cannot import ") + source : messages.first()) +
-            QStringLiteral(" (") + data.LastError() + QStringLiteral(")");
-    return ok;
-}
-
 QJsonValue Number(bool present, double value)
 {
     return present ? QJsonValue(value) : QJsonValue(QJsonValue::Null);
@@ -155,16 +138,9 @@ int CliPerf(const QStringList& arguments, QTextStream& out, QTextStream& err)
     if (dataFolder.isEmpty())
         return Fail(err, QStringLiteral("perf: ") + error);
     TDataModule1 data;
-    data.SetDataFolder(dataFolder);
-    // A Data folder never imported into (a fresh build) gets its shipped
-    // source, as the window's first start does.
-    if (!QFileInfo(data.PerformanceTableFile).isFile()) {
-        const QString source = QDir(dataFolder).filePath(PerformanceSourceFileName);
-        QStringList messages;
-        if (!QFileInfo(source).isFile() || !ImportSource(data, source, messages, error))
-            return Fail(err, QStringLiteral("perf: no performance table in ") + dataFolder +
-                                 QStringLiteral("; import one with kesta-cli import-prt"));
-    }
+    if (!OpenPerformanceTable(data, dataFolder))
+        return Fail(err, QStringLiteral("perf: no performance table in ") + dataFolder +
+                             QStringLiteral("; import one with kesta-cli import-prt"));
     QStringList lookupErrors;
     data.OnMessage = [&lookupErrors](const QString& text, const QString&) {
         if (!lookupErrors.contains(text))
@@ -279,7 +255,7 @@ int CliImportPrt(const QStringList& arguments, QTextStream& out, QTextStream& er
     TDataModule1 data;
     data.SetDataFolder(dataFolder);
     QStringList messages;
-    if (!ImportSource(data, source, messages, error))
+    if (!ImportPerformanceSource(data, source, messages, error))
         return Fail(err, QStringLiteral("import-prt: ") + error);
     // A value that is not a number is reported and its record left short;
     // the import goes on, as in the window.

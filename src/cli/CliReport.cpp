@@ -2,6 +2,7 @@
 
 #include "cli/Cli.h"
 #include "cli/CliProject.h"
+#include "cli/CliStationLoad.h"
 
 #include "plan/FormatFloat.h"
 #include "plan/MPtList.h"
@@ -47,8 +48,9 @@ int CliReport(const QStringList& arguments, QTextStream& out, QTextStream& err)
         QStringLiteral("report"),
         QStringLiteral("Opens a project as the window does and prints its grid, the plan area "
                        "and the inner, outer and overlap areas (cells, the project's unit squared, "
-                       "percent as in the status bar), the outlines, every base station and the "
-                       "stored performance inputs."));
+                       "percent as in the status bar), the single coverage, the outlines, every "
+                       "base station with its exclusive area, share of the devices and reaction "
+                       "time, and the stored performance inputs."));
     command.AddPositional(QStringLiteral("PROJECT.KVD"), QStringLiteral("The project file."),
                           QStringLiteral("PROJECT.KVD"));
     const QCommandLineOption json(QStringLiteral("json"), QStringLiteral("Print one JSON object."));
@@ -96,7 +98,11 @@ int CliReport(const QStringList& arguments, QTextStream& out, QTextStream& err)
                     {QStringLiteral("outer"), project.Plan.GetMaxRay()},
                     {QStringLiteral("minRayMetres"), settings.DefaultMinRay},
                     {QStringLiteral("maxRayMetres"), settings.DefaultMaxRay}};
-    const QJsonArray stations = StationsJson(project.Plan, settings);
+    const double cellArea =
+        (settings.GridStep * UnitFactor(unit)) * (settings.GridStep * UnitFactor(unit));
+    const TCoverageLoad load = MeasureProjectLoad(project, p);
+    QJsonArray stations = StationsJson(project.Plan, settings);
+    AddLoadJson(o, stations, load, areas, cellArea);
     o[QStringLiteral("stations")] = stations;
     QJsonObject perf;
     perf[QStringLiteral("packet")] =
@@ -136,6 +142,7 @@ int CliReport(const QStringList& arguments, QTextStream& out, QTextStream& err)
     line(QStringLiteral("Inner area:"), AreaText(areas.Inner, unit));
     line(QStringLiteral("Outer area:"), AreaText(areas.Outer, unit));
     line(QStringLiteral("Overlap area:"), AreaText(areas.Overlap, unit));
+    line(QStringLiteral("Single coverage:"), AreaText(SingleFigure(load, areas, cellArea), unit));
     const QJsonObject perimeter = o[QStringLiteral("perimeter")].toObject();
     const QJsonArray perimeterVertices = perimeter[QStringLiteral("vertices")].toArray();
     line(QStringLiteral("Perimeter:"),
@@ -179,6 +186,7 @@ int CliReport(const QStringList& arguments, QTextStream& out, QTextStream& err)
                  .arg(d[QStringLiteral("bottom")].toInt())
                  .arg(metres("minRayMetres"), metres("maxRayMetres")));
     }
+    PrintLoadTable(out, load, cellArea, unit);
     line(
         QStringLiteral("Performance:"),
         QStringLiteral("packet %1, mode %2, devices %3, readings per hour %4, base stations %5")

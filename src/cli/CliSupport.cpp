@@ -3,8 +3,10 @@
 #include "coverage/PlanModel.h"
 #include "coverage/PlanScript.h"
 #include "partlist/DataFolder.h"
+#include "partlist/DataUnit.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QTextStream>
@@ -91,6 +93,35 @@ QString DataFolder(const QCommandLineParser& parser, QString& error)
     if (located.isEmpty())
         error = QStringLiteral("no usable Data folder beside the program");
     return located;
+}
+
+bool ImportPerformanceSource(TDataModule1& data, const QString& source, QStringList& messages,
+                             QString& error)
+{
+    QFile file(source);
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = UnableToOpenFileText + source;
+        return false;
+    }
+    data.OnMessage = [&messages](const QString& text, const QString&) { messages << text; };
+    const bool ok = data.ImportPerformanceTable(file);
+    data.OnMessage = nullptr;
+    if (!ok)
+        error =
+            (messages.isEmpty() ? QStringLiteral("cannot import ") + source : messages.first()) +
+            QStringLiteral(" (") + data.LastError() + QStringLiteral(")");
+    return ok;
+}
+
+bool OpenPerformanceTable(TDataModule1& data, const QString& dataFolder)
+{
+    data.SetDataFolder(dataFolder);
+    if (QFileInfo(data.PerformanceTableFile).isFile())
+        return true;
+    const QString source = QDir(dataFolder).filePath(PerformanceSourceFileName);
+    QStringList messages;
+    QString error;
+    return QFileInfo(source).isFile() && ImportPerformanceSource(data, source, messages, error);
 }
 
 bool ParseInt(const QString& text, int& value)

@@ -12,6 +12,7 @@
 #include <optional>
 
 class QTextStream;
+class TDataModule1;
 class TPlanModel;
 
 namespace cli {
@@ -46,6 +47,15 @@ private:
 // empty with a message in `error` when the folder does not exist.
 QCommandLineOption DataOption();
 QString DataFolder(const QCommandLineParser& parser, QString& error);
+
+// Imports a performance-table source into the data module's table; false
+// with the reason in `error`, the module's messages in `messages`.
+bool ImportPerformanceSource(TDataModule1& data, const QString& source, QStringList& messages,
+                             QString& error);
+// Points the data module at the Data folder's performance table. A folder
+// never imported into (a fresh build) gets its shipped source first, as the
+// window's first start does. False when there is no table to read.
+bool OpenPerformanceTable(TDataModule1& data, const QString& dataFolder);
 
 // Numbers given on the command line. False for text that is not one.
 bool ParseInt(const QString& text, int& value);

@@ -4,6 +4,7 @@
 #include "cli/Cli.h"
 
 #include "performance/PerformanceModel.h"
+#include "plan/FormatFloat.h"
 
 #include <QDir>
 #include <QFile>
@@ -97,6 +98,7 @@ private slots:
     void newDrawsAsTheWindow();
     void reportText();
     void stationsAndOverlap();
+    void reportCoverageRedundancy();
     void newBadInput_data();
     void newBadInput();
     void reportBadInput_data();
@@ -571,6 +573,81 @@ void tst_Cli::stationsAndOverlap()
     QCOMPARE(Area(unblocked, "outer")[QStringLiteral("cells")].toDouble(), outer - 4);
 }
 
+void tst_Cli::reportCoverageRedundancy()
+{
+    // Two stations mirrored about the square's middle: each loses 10 pixels
+    // of its circle to the perimeter, the lens between them is shared.
+    const QString project =
+        NewProject(QStringLiteral("Redundant"),
+                   {QStringLiteral("--perimeter"), Square, QStringLiteral("--rays"),
+                    QStringLiteral("10,20"), QStringLiteral("--station"), QStringLiteral("70,100"),
+                    QStringLiteral("--station"), QStringLiteral("130,100")});
+    const TRun r = Run({QStringLiteral("report"), project, QStringLiteral("--json"),
+                        QStringLiteral("--data"), FData});
+    QCOMPARE(r.code, 0);
+    const QJsonObject o = r.json();
+    const double plan = Area(o, "planArea")[QStringLiteral("cells")].toDouble();
+    const double outer = Area(o, "outer")[QStringLiteral("cells")].toDouble();
+    const double overlap = Area(o, "overlap")[QStringLiteral("cells")].toDouble();
+    const QJsonObject single = Area(o, "single");
+    QVERIFY(overlap > 0);
+    QCOMPARE(single[QStringLiteral("cells")].toDouble(), outer - overlap);
+    QCOMPARE(single[QStringLiteral("value")].toDouble(), (outer - overlap) * 25);
+    QCOMPARE(single[QStringLiteral("percent")].toDouble(), (outer - overlap) / plan * 100);
+
+    const QJsonArray stations = o[QStringLiteral("stations")].toArray();
+    QCOMPARE(stations.size(), 2);
+    const QJsonObject a = stations[0].toObject();
+    const QJsonObject b = stations[1].toObject();
+    const double exclusive = a[QStringLiteral("exclusive")][QStringLiteral("cells")].toDouble();
+    QCOMPARE(b[QStringLiteral("exclusive")][QStringLiteral("cells")].toDouble(), exclusive);
+    QCOMPARE(2 * exclusive, outer - overlap);
+    QCOMPARE(a[QStringLiteral("exclusive")][QStringLiteral("value")].toDouble(), exclusive * 25);
+    QCOMPARE(a[QStringLiteral("share")].toDouble(), 0.5);
+    QCOMPARE(b[QStringLiteral("share")].toDouble(), 0.5);
+    // A new project's two devices, one on each station, evaluated as one
+    // device on one base station.
+    QCOMPARE(a[QStringLiteral("devices")].toInt(), 1);
+    QCOMPARE(b[QStringLiteral("devices")].toInt(), 1);
+    const QJsonObject perf =
+        Run({QStringLiteral("perf"), QStringLiteral("--devices"), QStringLiteral("1"),
+             QStringLiteral("--data"), FData, QStringLiteral("--json")})
+            .json();
+    QCOMPARE(a[QStringLiteral("reactionTime")].toDouble(),
+             perf[QStringLiteral("reactionTime")].toDouble());
+    QCOMPARE(a[QStringLiteral("throughputOk")].toBool(), true);
+
+    // A Data folder never imported into: its source is read without writing
+    // the table there. A folder without a table: no reaction times.
+    const QString fresh = FTemp.filePath(QStringLiteral("FreshData"));
+    QVERIFY(MakeDataFolder(fresh));
+    const QJsonObject fromSource = Run({QStringLiteral("report"), project, QStringLiteral("--json"),
+                                        QStringLiteral("--data"), fresh})
+                                       .json();
+    QCOMPARE(fromSource[QStringLiteral("stations")][0][QStringLiteral("reactionTime")].toDouble(),
+             perf[QStringLiteral("reactionTime")].toDouble());
+    QVERIFY(!QFile::exists(fresh + QStringLiteral("/PerformanceTable.db")));
+    const QString empty = FTemp.filePath(QStringLiteral("NoTable"));
+    QVERIFY(QDir().mkpath(empty));
+    const QJsonObject noTable = Run({QStringLiteral("report"), project, QStringLiteral("--json"),
+                                     QStringLiteral("--data"), empty})
+                                    .json();
+    const QJsonObject first = noTable[QStringLiteral("stations")][0].toObject();
+    QCOMPARE(first[QStringLiteral("devices")].toInt(), 1);
+    QVERIFY(first[QStringLiteral("reactionTime")].isNull());
+    QVERIFY(first[QStringLiteral("throughputOk")].isNull());
+
+    // The text report: the single coverage line and one table line a station.
+    const TRun text = Run({QStringLiteral("report"), project, QStringLiteral("--data"), FData});
+    QCOMPARE(text.code, 0);
+    QVERIFY2(text.out.contains(QStringLiteral("Single coverage:  ")), qPrintable(text.out));
+    QVERIFY(text.out.contains(QStringLiteral(" Station  Exclusive cells")));
+    const QString line = QString::number(a[QStringLiteral("id")].toInt()).rightJustified(8) +
+                         FloatToStrGeneral(exclusive).rightJustified(17);
+    QVERIFY2(text.out.contains(line), qPrintable(text.out));
+    QVERIFY(text.out.contains(QStringLiteral("50.00 %        1")));
+}
+
 void tst_Cli::newBadInput_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -824,7 +901,16 @@ void tst_Cli::optimisePlacesAndSaves()
     // The saved project holds the placed stations with the default radii;
     // its report gives the figures printed after the run.
     const QJsonObject report = Report(saved + QStringLiteral("/HallAuto.KVD")).json();
-    QCOMPARE(report[QStringLiteral("stations")].toArray(), stations);
+    QJsonArray reported = report[QStringLiteral("stations")].toArray();
+    for (QJsonValueRef station : reported) {
+        // The report's own figures of each station (exclusive area, share,
+        // devices, reaction) are no part of what the placement gives.
+        QJsonObject placed = station.toObject();
+        for (const char* key : {"exclusive", "share", "devices", "reactionTime", "throughputOk"})
+            placed.remove(QLatin1String(key));
+        station = placed;
+    }
+    QCOMPARE(reported, stations);
     QCOMPARE(Area(report, "outer")[QStringLiteral("cells")].toDouble(), after);
     QCOMPARE(stations[0][QStringLiteral("maxRayMetres")].toDouble(), 46.75);
     // The original project is left as it was.
