@@ -3,9 +3,10 @@
 // A small chart beside the performance figures: the base-station load and the
 // reaction time against the number of devices (1 ... 2000, logarithmic), the
 // saturated range shaded, and the network being evaluated marked, so that a
-// planner sees how far the network is from saturation.
+// planner sees how far the network is from saturation. The drawing is
+// PaintPerformancePlot's (the survey report prints the same chart).
 
-#include "performance/PerformanceSweep.h"
+#include "performance/PerformancePlotPainter.h"
 
 #include <QWidget>
 
