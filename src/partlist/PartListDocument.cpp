@@ -219,6 +219,21 @@ bool WritePartListHtml(const QString& path, const QStringList& headerLines,
     return WriteFileReplacing(path, html.toUtf8(), error);
 }
 
+bool ReadPartListTable(const QString& tableFile, QStringList& fields, QList<QStringList>& rows,
+                       QString* error)
+{
+    TTable table;
+    QString failure;
+    if (!readTable(tableFile, table, failure)) {
+        if (error)
+            *error = failure;
+        return false;
+    }
+    fields = table.Fields;
+    rows = table.Rows;
+    return true;
+}
+
 bool RefreshDevices(TDataModule1& data, TMyList& devices, const TMyList& productLines)
 {
     std::vector<TDevice> copy;

@@ -43,6 +43,11 @@ bool WritePartListHtml(const QString& path, const QStringList& headerLines,
                        bool centre, bool titleBlock, const QString& tableFile,
                        QString* error = nullptr);
 
+// The fields and lines of a part-list table in `tableFile`, in the order the
+// document shows them. False with the reason when the table cannot be read.
+bool ReadPartListTable(const QString& tableFile, QStringList& fields, QList<QStringList>& rows,
+                       QString* error = nullptr);
+
 // Reloads the devices of every product line from the catalogue, keeping the
 // quantities of the devices that are still there (matched by code). When the
 // catalogue cannot be read the list is left as it was and the result is false.

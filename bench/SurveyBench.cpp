@@ -1,0 +1,134 @@
+// The survey report against the classic one-page printout, both written as
+// PDF into memory for a 200-station plan of 4000 x 3000 pixels with a floor-
+// plan picture. The printout is the baseline: the report draws the same plan
+// (and the picture under it) on its plan page and adds the cover and tables,
+// so it should cost a small multiple of the page, not an order of magnitude.
+
+#include "coverage/PlanModel.h"
+#include "coverage/PlanPrintout.h"
+#include "coverage/PlanScript.h"
+#include "partlist/NetSettings.h"
+#include "report/SurveyInput.h"
+#include "report/SurveyPdf.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QRandomGenerator>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+const QSize kPlan(4000, 3000);
+
+struct SurveyScene
+{
+    TPlanModel model;
+    QImage picture{kPlan, QImage::Format_RGB32};
+    TNetSettings settings;
+
+    explicit SurveyScene(int stations)
+    {
+        planscript::SetUpMainWindowEditor(model);
+        picture.fill(QColor(235, 235, 225));
+        {
+            QPainter p(&picture);
+            p.setPen(QPen(Qt::darkGray, 3));
+            for (int x = 0; x < kPlan.width(); x += 150)
+                p.drawLine(x, 0, x, kPlan.height());
+            for (int y = 0; y < kPlan.height(); y += 150)
+                p.drawLine(0, y, kPlan.width(), y);
+        }
+        model.SetPicture(picture);
+        model.SetClientSize(QSize(1280, 800));
+        model.SetDefaultRays(144, 187);
+        TPlantGrid& grid = model.PlantGrid();
+        model.SetDrawingMode(dmGrid);
+        for (const QPoint c :
+             {QPoint(1, 1), QPoint(199, 1), QPoint(199, 149), QPoint(1, 149), QPoint(1, 1)})
+            grid.Perimeter().AddPoint(c.x(), c.y());
+        model.SetDrawingMode(dmBoundary);
+        QRandomGenerator random(4000);
+        for (int i = 0; i < 12; ++i) {
+            const int c = 10 + int(random.bounded(170));
+            const int r = 10 + int(random.bounded(120));
+            for (const QPoint d :
+                 {QPoint(0, 0), QPoint(6, 0), QPoint(6, 4), QPoint(0, 4), QPoint(0, 0)})
+                grid.CurrentBoundary()->AddPoint(c + d.x(), r + d.y());
+        }
+        model.SetDrawingMode(dmAddBaseStation);
+        for (int i = 0; i < stations; ++i) {
+            model.FMouseMove(Qt::NoModifier, 40 + int(random.bounded(3920)),
+                             40 + int(random.bounded(2920)), Qt::NoButton);
+            model.FClick();
+        }
+        model.SetDrawingMode(dmMoveBaseStation);
+        settings.GridStep = 1.0;
+    }
+};
+
+void Printout_Render(benchmark::State& state)
+{
+    SurveyScene scene(int(state.range(0)));
+    qint64 size = 0;
+    for (auto _ : state) {
+        // What the Print command does: the plan bitmap, then the page.
+        TPrintoutInput input;
+        input.ProjectFolder = QStringLiteral("/home/planner/Hall");
+        input.PlanArea = scene.model.GetPixelArea();
+        scene.model.CoveredPixelArea(input.MinCoveredArea, input.MaxCoveredArea, input.OverlapArea);
+        input.ScaleDefined = true;
+        input.GridStep = scene.settings.GridStep;
+        QRect rect;
+        scene.model.Print(input.Plan, rect);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setResolution(printout::TunedDpi);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        QPainter painter(&writer);
+        PaintPrintout(painter, input, ComputePrintoutLayout(input, writer));
+        painter.end();
+        size = bytes.size();
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    state.counters["pdf_bytes"] = double(size);
+}
+
+void Survey_Render(benchmark::State& state)
+{
+    SurveyScene scene(int(state.range(0)));
+    const QByteArray plan = scene.model.SaveToBytes();
+    qint64 size = 0;
+    int pages = 0;
+    for (auto _ : state) {
+        // What Export Survey Report does: the input from the plan's bytes and
+        // the picture, then every page.
+        TSurveySources sources;
+        sources.ProjectFolder = QStringLiteral("/home/planner/Hall");
+        sources.Date = QDate(2025, 12, 15);
+        sources.Version = SurveyProgramVersion();
+        TSurveyInput input;
+        MakeSurveyInput(plan, scene.model.GetPicture(), scene.settings, sources, input);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        RenderSurveyPdf(input, QPageSize(QPageSize::A4), buffer, [&pages](int, int total) {
+            pages = total;
+            return true;
+        });
+        size = bytes.size();
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    state.counters["pdf_bytes"] = double(size);
+    state.counters["pages"] = pages;
+}
+
+} // namespace
+
+BENCHMARK(Printout_Render)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(Survey_Render)->Arg(200)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,186 @@
+#include "report/SurveyTexts.h"
+
+#include "report/SurveyDocument.h"
+
+#include "plan/FormatFloat.h"
+
+#include <QLocale>
+
+namespace {
+
+QString Share(double part, double whole)
+{
+    return SurveyNumber(whole != 0.0 ? part / whole * 100.0 : 0.0) + QStringLiteral(" %");
+}
+
+QString PacketText(int packetClass)
+{
+    switch (packetClass) {
+    case 0:
+        return QStringLiteral("Small (8 bytes a reading)");
+    case 1:
+        return QStringLiteral("Medium (50 bytes a reading)");
+    case 2:
+        return QStringLiteral("Long (100 bytes a reading)");
+    default:
+        return QString::number(packetClass);
+    }
+}
+
+QString ModeText(int mode)
+{
+    switch (mode) {
+    case 0:
+        return QStringLiteral("One Way");
+    case 1:
+        return QStringLiteral("Two Way");
+    default:
+        return QString::number(mode);
+    }
+}
+
+} // namespace
+
+QString SurveyObstacleName(int index)
+{
+    return QStringLiteral("Obstacle %1").arg(index + 1);
+}
+
+QString SurveyReductionText(int reduce)
+{
+    // The obstacle menu's "On" sets 0 and "Off" sets 100.
+    if (reduce == 0)
+        return QStringLiteral("On (0)");
+    if (reduce == 100)
+        return QStringLiteral("Off (100)");
+    return QString::number(reduce);
+}
+
+QString SurveyStationsNote(MEASUREUNIT unit)
+{
+    return QStringLiteral("Each station's point (the centre of its coverage) from the plan's "
+                          "origin, the marked corner at the top left of the plan page: X to the "
+                          "right, Y downwards, in ") +
+           SurveyUnitName(unit) +
+           QStringLiteral(". The number is the station's marker on the plan.");
+}
+
+QString SurveyOutlinesNote(MEASUREUNIT unit)
+{
+    return QStringLiteral("Vertices from the plan's origin, X to the right, Y downwards, in ") +
+           SurveyUnitName(unit) +
+           QStringLiteral(". Every obstacle is cut out of the plan area and the coverage; an "
+                          "obstacle whose reduction is not 0 also keeps base stations out.");
+}
+
+QString SurveyArea(const TSurveyInput& input, double cells)
+{
+    return SurveyNumber(input.AreaInUnit(cells)) + u' ' + AreaSymbol(input.Unit);
+}
+
+QList<QStringList> SurveyProjectRows(const TSurveyInput& input)
+{
+    const QLocale locale = QLocale::system();
+    QList<QStringList> rows;
+    rows << QStringList{QStringLiteral("Project folder"), input.ProjectFolder.isEmpty()
+                                                              ? QStringLiteral("(not saved)")
+                                                              : input.ProjectFolder};
+    rows << QStringList{QStringLiteral("Date of the report"),
+                        locale.toString(input.Date, QLocale::LongFormat)};
+    rows << QStringList{QStringLiteral("Program"), QStringLiteral("KESTA ") + input.Version};
+    rows << QStringList{QStringLiteral("Measure unit"), SurveyUnitName(input.Unit)};
+    rows << QStringList{QStringLiteral("Grid cell"),
+                        SurveyNumber(input.GridStep * UnitFactor(input.Unit)) + u' ' +
+                            UnitSymbol(input.Unit)};
+    rows << QStringList{QStringLiteral("Floor-plan picture"),
+                        input.Picture.isNull() ? QStringLiteral("none")
+                                               : QStringLiteral("%1 x %2 pixels")
+                                                     .arg(input.Picture.width())
+                                                     .arg(input.Picture.height())};
+    return rows;
+}
+
+QList<QStringList> SurveyCoverageRows(const TSurveyInput& input)
+{
+    QList<QStringList> rows;
+    rows << QStringList{QStringLiteral("Plan area"), SurveyArea(input, input.PlanArea)};
+    rows << QStringList{QStringLiteral("Covered by the outer radii"),
+                        SurveyArea(input, input.OuterArea) + QStringLiteral(" (") +
+                            Share(input.OuterArea, input.PlanArea) +
+                            QStringLiteral(" of the plan)")};
+    rows << QStringList{QStringLiteral("Covered by the inner radii"),
+                        SurveyArea(input, input.InnerArea) + QStringLiteral(" (") +
+                            Share(input.InnerArea, input.PlanArea) +
+                            QStringLiteral(" of the plan)")};
+    rows << QStringList{QStringLiteral("Overlap of the outer radii"),
+                        SurveyArea(input, input.OverlapArea) + QStringLiteral(" (") +
+                            Share(input.OverlapArea, input.OuterArea) +
+                            QStringLiteral(" of the outer area)")};
+    rows << QStringList{QStringLiteral("Base stations on the plan"),
+                        QString::number(input.Stations.size())};
+    return rows;
+}
+
+QString SurveyVerdict(const TSurveyPerformance& performance)
+{
+    if (!performance.Evaluated)
+        return performance.Problem;
+    const TPerformanceResult& r = performance.Result;
+    if (r.RangeCheck != rcNone)
+        return QStringLiteral("Not evaluated: ") + r.RangeMessage;
+    QStringList faults;
+    if (r.ThroughputOutOfRange)
+        faults << QStringLiteral("throughput out of range");
+    if (r.DutyCycleOutOfLimit)
+        faults << QStringLiteral("duty cycle out of limit");
+    if (faults.isEmpty())
+        return QStringLiteral("OK: the network serves this traffic");
+    QString text = faults.join(QStringLiteral(", "));
+    text[0] = text[0].toUpper();
+    return text;
+}
+
+QList<QStringList> SurveyPerformanceRows(const TSurveyInput& input, bool detailed)
+{
+    const TSurveyPerformance& p = input.Performance;
+    const TPerformanceInputs& in = p.Inputs;
+    QList<QStringList> rows;
+    rows << QStringList{QStringLiteral("Devices"), FloatToStrGeneral(in.DeviceCount)};
+    rows << QStringList{QStringLiteral("Readings per hour (each device)"),
+                        FloatToStrGeneral(in.ReadingsPerHour)};
+    rows << QStringList{QStringLiteral("Data transfer"), PacketText(in.PacketClass)};
+    rows << QStringList{QStringLiteral("Communication mode"), ModeText(in.CommunicationMode)};
+    QString stations = FloatToStrGeneral(in.BaseStationCount);
+    if (in.BaseStationCount != double(input.Stations.size()))
+        stations += QStringLiteral(" (the plan has %1)").arg(input.Stations.size());
+    rows << QStringList{QStringLiteral("Base stations evaluated"), stations};
+
+    const TPerformanceResult& r = p.Result;
+    if (p.Evaluated && r.RangeCheck == rcNone) {
+        rows << QStringList{QStringLiteral("Base-station load"),
+                            QString::number(r.Load) + QStringLiteral(" %")};
+        rows << QStringList{QStringLiteral("System throughput"),
+                            r.ThroughputOutOfRange ? QStringLiteral("Out of range")
+                                                   : QStringLiteral("OK")};
+        rows << QStringList{
+            QStringLiteral("Duty cycle"),
+            FormatFloatToStr(r.DutyCycle, 1) + QStringLiteral(" % (") +
+                (r.DutyCycleOutOfLimit ? QStringLiteral("Out of limit") : QStringLiteral("OK")) +
+                u')'};
+        const bool reaction = r.HasReaction && !r.ReactionFailed;
+        rows << QStringList{QStringLiteral("Average reaction time"),
+                            reaction ? FormatFloatToStr(r.ReactionTime, 2) + QStringLiteral(" sec")
+                                     : QStringLiteral("---")};
+        if (detailed && reaction)
+            rows << QStringList{QStringLiteral("Answers within 0.2 s / average / after 2 s"),
+                                QStringLiteral("%1 % / %2 % / %3 %")
+                                    .arg(r.FastestPercent)
+                                    .arg(r.AveragePercent)
+                                    .arg(r.SlowestPercent)};
+        if (detailed && r.HasDiagnostics)
+            rows << QStringList{QStringLiteral("System throughput (characters per hour)"),
+                                QLocale(QLocale::English).toString(qlonglong(r.ThroughputCPH))};
+    }
+    rows << QStringList{QStringLiteral("Verdict"), SurveyVerdict(p)};
+    return rows;
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+// The survey report's words: section titles, notes and the rows of its
+// summary tables, built from the report's input.
+
+#include "report/SurveyInput.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+inline const QString SurveyReportTitle = QStringLiteral("Site survey report");
+inline const QString SurveyPlanTitle = QStringLiteral("Plan");
+inline const QString SurveyStationsTitle = QStringLiteral("Base stations");
+inline const QString SurveyOutlinesTitle = QStringLiteral("Perimeter and obstacles");
+inline const QString SurveyPartListTitle = QStringLiteral("Part list");
+inline const QString SurveyPerformanceTitle = QStringLiteral("Network performance");
+inline const QString SurveyPlotCaption =
+    QStringLiteral("Base-station load and reaction time against the number of devices");
+inline const QString SurveyPerimeterName = QStringLiteral("Perimeter");
+
+// "Obstacle 1" for the first obstacle (index 0).
+QString SurveyObstacleName(int index);
+// The window's words for an obstacle's reduction: "Off (100)", "On (0)".
+QString SurveyReductionText(int reduce);
+
+QString SurveyStationsNote(MEASUREUNIT unit);
+QString SurveyOutlinesNote(MEASUREUNIT unit);
+
+// Label and value rows of the cover's tables.
+QList<QStringList> SurveyProjectRows(const TSurveyInput& input);
+QList<QStringList> SurveyCoverageRows(const TSurveyInput& input);
+// The performance inputs, the figures and the verdict; `detailed` adds the
+// reaction-time shares and the throughput in characters per hour.
+QList<QStringList> SurveyPerformanceRows(const TSurveyInput& input, bool detailed);
+// "OK", or what the network cannot do; the reason when it was not evaluated.
+QString SurveyVerdict(const TSurveyPerformance& performance);
+
+// "12.50 m²", the window's area figure in the project's unit.
+QString SurveyArea(const TSurveyInput& input, double cells);
