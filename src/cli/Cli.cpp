@@ -20,6 +20,7 @@ const QString Usage =
                    "  partlist PROJECT.KVD     the project's part list\n"
                    "  optimise PROJECT.KVD     automatic placement of base stations\n"
                    "  render PROJECT.KVD       the plan bitmap as PNG or the printout page as PDF\n"
+                   "  survey PROJECT.KVD       the survey report as PDF\n"
                    "\n"
                    "kesta-cli <command> --help describes a command.\n");
 
@@ -48,7 +49,7 @@ int RunKestaCli(const QStringList& arguments, QTextStream& out, QTextStream& err
     } commands[] = {{"report", CliReport},     {"new", CliNew},
                     {"perf", CliPerf},         {"import-prt", CliImportPrt},
                     {"partlist", CliPartList}, {"optimise", CliOptimise},
-                    {"render", CliRender}};
+                    {"render", CliRender},     {"survey", CliSurvey}};
     for (const auto& c : commands) {
         if (command == QLatin1String(c.name)) {
             try {

@@ -23,3 +23,4 @@ int CliImportPrt(const QStringList& arguments, QTextStream& out, QTextStream& er
 int CliPartList(const QStringList& arguments, QTextStream& out, QTextStream& err);
 int CliOptimise(const QStringList& arguments, QTextStream& out, QTextStream& err);
 int CliRender(const QStringList& arguments, QTextStream& out, QTextStream& err);
+int CliSurvey(const QStringList& arguments, QTextStream& out, QTextStream& err);

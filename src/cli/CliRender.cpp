@@ -1,10 +1,14 @@
 // kesta-cli render: the plan bitmap of the printout as PNG, or the whole
-// printout page as PDF.
+// printout page as PDF; with --survey a page of the survey report (its plan
+// page unless --page names another) as PNG.
 
 #include "cli/Cli.h"
 #include "cli/CliProject.h"
+#include "cli/CliSurvey.h"
 
 #include "coverage/PlanPrintout.h"
+#include "partlist/DataUnit.h"
+#include "report/SurveyPdf.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -14,6 +18,51 @@
 #include <QTextStream>
 
 using namespace cli;
+
+namespace {
+
+// A page of the project's survey report as a picture.
+int RenderSurveyPage(TCliProject& project, const QCommandLineParser& p, const QString& file,
+                     QTextStream& out, QTextStream& err)
+{
+    const auto bad = [&err](const QString& text) {
+        return Fail(err, QStringLiteral("render: ") + text);
+    };
+    QPageSize paper;
+    if (!PaperFrom(p, paper))
+        return bad(QStringLiteral("--paper must be a4 or letter"));
+    int dotsPerInch = 0;
+    if (!ParseInt(p.value(QStringLiteral("dpi")), dotsPerInch) || dotsPerInch < 36 ||
+        dotsPerInch > 600)
+        return bad(QStringLiteral("--dpi must be a number from 36 to 600"));
+    QString error;
+    const QString dataFolder = DataFolder(p, error);
+    if (dataFolder.isEmpty() && p.isSet(QStringLiteral("data")))
+        return bad(error);
+    TDataModule1 data;
+    const bool haveTable = !dataFolder.isEmpty() && OpenPerformanceTable(data, dataFolder);
+    TSurveyInput input;
+    if (!MakeCliSurveyInput(project, haveTable ? &data : nullptr, input, error))
+        return bad(error);
+    const TSurveyDocument document = LayoutSurvey(input, paper);
+    int page = document.FirstPage(TSurveyPageKind::Plan);
+    if (p.isSet(QStringLiteral("page"))) {
+        if (!ParseInt(p.value(QStringLiteral("page")), page) || page < 1 ||
+            page > int(document.Pages.size()))
+            return bad(QStringLiteral("--page must be from 1 to %1").arg(document.Pages.size()));
+        --page;
+    }
+    const QImage image = RenderSurveyPageImage(input, document, page, dotsPerInch);
+    QImageWriter writer(file, "png");
+    if (image.isNull() || !writer.write(image))
+        return bad(QStringLiteral("cannot write ") + file + QStringLiteral(": ") +
+                   writer.errorString());
+    out << file << '\n';
+    out.flush();
+    return ExitOk;
+}
+
+} // namespace
 
 int CliRender(const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
@@ -30,7 +79,18 @@ int CliRender(const QStringList& arguments, QTextStream& out, QTextStream& err)
     const QCommandLineOption pdf(QStringLiteral("pdf"),
                                  QStringLiteral("Write the printout page as PDF to FILE."),
                                  QStringLiteral("FILE"));
-    for (const auto& o : {png, pdf, DataOption()})
+    const QCommandLineOption survey(
+        QStringLiteral("survey"),
+        QStringLiteral("With --png: a page of the survey report instead of the plan bitmap, "
+                       "the plan page unless --page names another."));
+    const QCommandLineOption page(QStringLiteral("page"),
+                                  QStringLiteral("With --survey: the report's page N (from 1)."),
+                                  QStringLiteral("N"));
+    const QCommandLineOption dpi(QStringLiteral("dpi"),
+                                 QStringLiteral("With --survey: dots per inch of the picture "
+                                                "(36 to 600, default 150)."),
+                                 QStringLiteral("N"), QStringLiteral("150"));
+    for (const auto& o : {png, pdf, survey, page, dpi, PaperOption(), DataOption()})
         command.AddOption(o);
     if (const auto done = command.Parse(arguments, 1, out, err))
         return *done;
@@ -41,10 +101,18 @@ int CliRender(const QStringList& arguments, QTextStream& out, QTextStream& err)
     if (p.isSet(png) == p.isSet(pdf))
         return bad(QStringLiteral("give either --png FILE or --pdf FILE"));
 
+    if (!p.isSet(survey) && (p.isSet(page) || p.isSet(QStringLiteral("paper"))))
+        return bad(QStringLiteral("--page and --paper go with --survey"));
+    if (p.isSet(survey) && !p.isSet(png))
+        return bad(QStringLiteral("--survey goes with --png; kesta-cli survey writes the whole "
+                                  "report as PDF"));
+
     TCliProject project;
     QString error;
     if (!OpenCliProject(p.positionalArguments().first(), project, error))
         return bad(error);
+    if (p.isSet(survey))
+        return RenderSurveyPage(project, p, p.value(png), out, err);
     QImage bitmap;
     QRect rect;
     project.Plan.Print(bitmap, rect);
