@@ -15,6 +15,8 @@
 //   MainFormPrint.cpp     the Print command (page layout in coverage/PlanPrintout)
 //   MainFormPartList.cpp  the part-list commands
 //   MainFormProject.cpp   project files: open, save, close and the File commands
+//   MainFormSurvey.cpp    Export Survey Report (beyond the classic window;
+//                         the report itself in report/)
 
 #include "app/PlanEditorPort.h"
 #include "coverage/PlanPrintout.h"
@@ -58,6 +60,7 @@ class TdlgBaseStationSettings;
 class TAutoConfigureForm;
 class TPlantScale;
 class TWizardPage;
+struct TSurveyInput;
 
 enum ProjectState : std::uint8_t
 {
@@ -227,6 +230,21 @@ public:
     TPrintoutInput PrintoutInput(const QImage& plan) const;
     void alPrintExecute();
 
+    // ---- survey report (MainFormSurvey.cpp) -------------------------------------------
+    // File > "Export Survey Report...": the multi-page PDF for the installer.
+    QAction* alExportSurvey = nullptr;
+    // The save dialog of the report (suggested file in, chosen file out, ""
+    // for Cancel); tests answer without showing it.
+    std::function<QString(const QString& suggested)> ChooseSurveyFileName;
+    // Whether there is a plan to report on: an open project with a closed
+    // perimeter or a floor-plan picture.
+    bool HasSurveyPlan() const;
+    // The report's input as the project stands in the window (what a save
+    // would write); false with the reason.
+    bool MakeWindowSurveyInput(TSurveyInput& input, QString* error = nullptr) const;
+    void alExportSurveyExecute();
+    void UpdateSurveyCommand();
+
     // ---- part list (MainFormPartList.cpp) ---------------------------------------------
     void alDiBaExecute();
     void alShowDiBaExecute();
@@ -371,6 +389,8 @@ private:
 
     // MainFormPrint.cpp
     void ConnectPrintCommand();
+    // MainFormSurvey.cpp
+    void ConnectSurveyCommand();
     // Lets the user choose where the page goes; false on Cancel.
     bool SetUpPrinter(QPrinter& printer);
 

@@ -28,6 +28,7 @@ void TForm1::ConnectCommands()
 
     ConnectSettingsCommands();
     ConnectPrintCommand();
+    ConnectSurveyCommand();
     ConnectPartListCommands();
     ConnectProjectCommands();
 

@@ -111,6 +111,7 @@ void TForm1::UpdateEditActions()
     EnhanceButtons();
     alLoadImage->setEnabled(true);
     alShowDiBa->setEnabled(HasPartList);
+    UpdateSurveyCommand();
 }
 
 void TForm1::EnterEditMode()
@@ -276,6 +277,7 @@ void TForm1::SetProjectState(ProjectState s)
         UpdateEditActions();
         break;
     }
+    UpdateSurveyCommand();
 }
 
 // ---- reactions to the plan editor's events ------------------------------------------
@@ -360,6 +362,7 @@ void TForm1::GridPanel1ChangeCoveredArea()
     RecomputeAreas(true);
     UpdateStatusBar();
     SetProjectState(psModified);
+    UpdateSurveyCommand();
 }
 
 void TForm1::GridPanel1CurXY(int X, int Y, int)
