@@ -66,6 +66,18 @@ if [ -x "$CLI" ]; then
         "$CLI" render "$PROJECT/Warehouse.KVD" --png "$OUTPUT/plan-coverage.png" >/dev/null 2>&1; then
         echo "saved $OUTPUT/plan-coverage.png"
     fi
+    # The survey report's pages: cover, plan, stations, outlines and (with no
+    # part list in the sample) the performance summary as its fifth page.
+    if [ -f "$PROJECT/Warehouse.KVD" ]; then
+        page=1
+        for name in cover plan stations outlines performance; do
+            if "$CLI" render "$PROJECT/Warehouse.KVD" --png "$OUTPUT/survey-$name.png" --survey \
+                --page "$page" --dpi 100 --paper a4 >/dev/null 2>&1; then
+                echo "saved $OUTPUT/survey-$name.png"
+            fi
+            page=$((page + 1))
+        done
+    fi
 fi
 if [ -f "$PROJECT/Warehouse.KVD" ]; then
     mkdir -p "$XDG_CONFIG_HOME/Vantorix"
