@@ -67,11 +67,18 @@ if [ -x "$CLI" ]; then
         echo "saved $OUTPUT/plan-coverage.png"
     fi
     # The survey report's pages: cover, plan, stations, outlines and (with no
-    # part list in the sample) the performance summary as its fifth page.
+    # part list in the sample) the performance summary as its fifth page. A
+    # copy of the project gets the sample floor plan as its picture (a project
+    # lists its picture as one more line of its .KVD file).
     if [ -f "$PROJECT/Warehouse.KVD" ]; then
+        SURVEY=$WORK/survey/Warehouse
+        mkdir -p "$SURVEY"
+        cp "$PROJECT"/Warehouse.* "$SURVEY/"
+        cp "$KESTA_ROOT/data/samples/SampleFloorPlan.jpg" "$SURVEY/Warehouse.jpg"
+        printf 'Warehouse.jpg\r\n' >>"$SURVEY/Warehouse.KVD"
         page=1
         for name in cover plan stations outlines performance; do
-            if "$CLI" render "$PROJECT/Warehouse.KVD" --png "$OUTPUT/survey-$name.png" --survey \
+            if "$CLI" render "$SURVEY/Warehouse.KVD" --png "$OUTPUT/survey-$name.png" --survey \
                 --page "$page" --dpi 100 --paper a4 >/dev/null 2>&1; then
                 echo "saved $OUTPUT/survey-$name.png"
             fi
