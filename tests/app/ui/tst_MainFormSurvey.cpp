@@ -1,7 +1,7 @@
 // File > "Export Survey Report..." on the real plan editor: enabled only with
 // a plan, the suggested file, Cancel, a failed write, the offer to open the
-// PDF, the window's unsaved changes in the report, and the same report as
-// `kesta-cli survey` writes for the same project.
+// PDF, the window's unsaved changes (and not its zoom) in the report, and the
+// same report as `kesta-cli survey` writes for the same project.
 
 #include "app/GridPanelPort.h"
 #include "app/MainForm.h"
@@ -236,6 +236,17 @@ void tst_MainFormSurvey::reportsTheWindowsUnsavedPlan()
     QCOMPARE(saved.OuterArea, w.Form.MaxCoveredArea);
     QCOMPARE(saved.InnerArea, w.Form.MinCoveredArea);
     QCOMPARE(saved.OverlapArea, w.Form.OverlapArea);
+
+    // Zoomed in, the report is still the plan at 1:1.
+    w.Form.alZoomIn->trigger();
+    QCOMPARE(w.Form.GridPanel1().GetCurrentZoom(), 2.0);
+    TSurveyInput zoomed;
+    QVERIFY(w.Form.MakeWindowSurveyInput(zoomed));
+    QCOMPARE(zoomed.PxSide, saved.PxSide);
+    QCOMPARE(zoomed.OuterArea, saved.OuterArea);
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(zoomed.Stations[i].Centre, saved.Stations[i].Centre);
+    w.Form.alSetNoZoom->trigger();
 
     // Not saved yet, and still in the report.
     w.Form.GridPanel1().ClearAllBaseStations();
