@@ -4,6 +4,8 @@
 // every move. The baseline makes the same move and rebuilds the covered
 // regions from scratch with QRegion, as a port on Qt's own regions would.
 
+#include "EditorWorkload.h"
+
 #include "coverage/PlanModel.h"
 
 #include <QImage>
@@ -18,7 +20,6 @@
 namespace {
 
 constexpr int kStations = 200;
-const QSize kPlan(4000, 3000);
 const QSize kView(1280, 800);
 
 struct EditorScene
@@ -35,39 +36,11 @@ struct EditorScene
         model.SetGridColor(0x00808080);
         model.SetAreaMinBrush(QBrush(QColor(0, 0, 255), Qt::DiagCrossPattern));
         model.CreateWnd();
-        QImage picture(kPlan, QImage::Format_RGB32);
-        picture.fill(QColor(235, 235, 225));
-        {
-            QPainter p(&picture);
-            p.setPen(QPen(Qt::darkGray, 3));
-            for (int x = 0; x < kPlan.width(); x += 150)
-                p.drawLine(x, 0, x, kPlan.height());
-        }
-        model.SetPicture(picture);
+        model.SetPicture(editorbench::Picture());
         model.SetClientSize(kView);
         model.SetDefaultRays(144, 187);
-
-        // Perimeter and obstacles through the outlines, as a plan file gives them.
-        TPlantGrid& grid = model.PlantGrid();
-        model.SetDrawingMode(dmGrid);
-        for (const QPoint c :
-             {QPoint(1, 1), QPoint(199, 1), QPoint(199, 149), QPoint(1, 149), QPoint(1, 1)})
-            grid.Perimeter().AddPoint(c.x(), c.y());
-        model.SetDrawingMode(dmBoundary);
         QRandomGenerator random(4000);
-        for (int i = 0; i < 12; ++i) {
-            const int c = 10 + int(random.bounded(170));
-            const int r = 10 + int(random.bounded(120));
-            for (const QPoint d :
-                 {QPoint(0, 0), QPoint(6, 0), QPoint(6, 4), QPoint(0, 4), QPoint(0, 0)})
-                grid.CurrentBoundary()->AddPoint(c + d.x(), r + d.y());
-        }
-        model.SetDrawingMode(dmAddBaseStation);
-        for (int i = 0; i < kStations; ++i) {
-            model.FMouseMove(Qt::NoModifier, 40 + int(random.bounded(3920)),
-                             40 + int(random.bounded(2920)), Qt::NoButton);
-            model.FClick();
-        }
+        editorbench::DrawPlan(model, kStations, random);
         validQ = model.ValidRegion().toQRegion();
 
         model.SetScrollPos(1400, 1100);

@@ -4,6 +4,8 @@
 // (and the picture under it) on its plan page and adds the cover and tables,
 // so it should cost a small multiple of the page, not an order of magnitude.
 
+#include "EditorWorkload.h"
+
 #include "coverage/PlanModel.h"
 #include "coverage/PlanPrintout.h"
 #include "coverage/PlanScript.h"
@@ -21,49 +23,19 @@
 
 namespace {
 
-const QSize kPlan(4000, 3000);
-
 struct SurveyScene
 {
     TPlanModel model;
-    QImage picture{kPlan, QImage::Format_RGB32};
     TNetSettings settings;
 
     explicit SurveyScene(int stations)
     {
         planscript::SetUpMainWindowEditor(model);
-        picture.fill(QColor(235, 235, 225));
-        {
-            QPainter p(&picture);
-            p.setPen(QPen(Qt::darkGray, 3));
-            for (int x = 0; x < kPlan.width(); x += 150)
-                p.drawLine(x, 0, x, kPlan.height());
-            for (int y = 0; y < kPlan.height(); y += 150)
-                p.drawLine(0, y, kPlan.width(), y);
-        }
-        model.SetPicture(picture);
+        model.SetPicture(editorbench::Picture(true));
         model.SetClientSize(QSize(1280, 800));
         model.SetDefaultRays(144, 187);
-        TPlantGrid& grid = model.PlantGrid();
-        model.SetDrawingMode(dmGrid);
-        for (const QPoint c :
-             {QPoint(1, 1), QPoint(199, 1), QPoint(199, 149), QPoint(1, 149), QPoint(1, 1)})
-            grid.Perimeter().AddPoint(c.x(), c.y());
-        model.SetDrawingMode(dmBoundary);
         QRandomGenerator random(4000);
-        for (int i = 0; i < 12; ++i) {
-            const int c = 10 + int(random.bounded(170));
-            const int r = 10 + int(random.bounded(120));
-            for (const QPoint d :
-                 {QPoint(0, 0), QPoint(6, 0), QPoint(6, 4), QPoint(0, 4), QPoint(0, 0)})
-                grid.CurrentBoundary()->AddPoint(c + d.x(), r + d.y());
-        }
-        model.SetDrawingMode(dmAddBaseStation);
-        for (int i = 0; i < stations; ++i) {
-            model.FMouseMove(Qt::NoModifier, 40 + int(random.bounded(3920)),
-                             40 + int(random.bounded(2920)), Qt::NoButton);
-            model.FClick();
-        }
+        editorbench::DrawPlan(model, stations, random);
         model.SetDrawingMode(dmMoveBaseStation);
         settings.GridStep = 1.0;
     }

@@ -7,7 +7,6 @@
 #include "cli/CliSurvey.h"
 
 #include "coverage/PlanPrintout.h"
-#include "partlist/DataUnit.h"
 #include "report/SurveyPdf.h"
 
 #include <QCoreApplication>
@@ -36,13 +35,8 @@ int RenderSurveyPage(TCliProject& project, const QCommandLineParser& p, const QS
         dotsPerInch > 600)
         return bad(QStringLiteral("--dpi must be a number from 36 to 600"));
     QString error;
-    const QString dataFolder = DataFolder(p, error);
-    if (dataFolder.isEmpty() && p.isSet(QStringLiteral("data")))
-        return bad(error);
-    TDataModule1 data;
-    const bool haveTable = !dataFolder.isEmpty() && OpenPerformanceTable(data, dataFolder);
     TSurveyInput input;
-    if (!MakeCliSurveyInput(project, haveTable ? &data : nullptr, input, error))
+    if (!MakeCliSurveyInput(project, p, input, error))
         return bad(error);
     const TSurveyDocument document = LayoutSurvey(input, paper);
     int page = document.FirstPage(TSurveyPageKind::Plan);

@@ -43,14 +43,20 @@ bool PaperFrom(const QCommandLineParser& parser, QPageSize& paper)
     return true;
 }
 
-bool MakeCliSurveyInput(TCliProject& project, TDataModule1* data, TSurveyInput& input,
+bool MakeCliSurveyInput(TCliProject& project, const QCommandLineParser& parser, TSurveyInput& input,
                         QString& error)
 {
+    const QString dataFolder = DataFolder(parser, error);
+    if (dataFolder.isEmpty() && parser.isSet(QStringLiteral("data")))
+        return false;
+    TDataModule1 data;
+    const bool haveTable = !dataFolder.isEmpty() && OpenPerformanceTable(data, dataFolder);
+
     TSurveySources sources;
     sources.ProjectFolder = project.Document.Folder;
     if (project.Document.HasPartList)
         sources.PartListTable = ProjectPartListFile(project.Document.Folder);
-    sources.Data = data;
+    sources.Data = haveTable ? &data : nullptr;
     sources.Logo = LoadPrintoutLogo(QCoreApplication::applicationDirPath() + QLatin1Char('/'));
     sources.Date = QDate::currentDate();
     sources.Version = SurveyProgramVersion();
@@ -91,17 +97,8 @@ int CliSurvey(const QStringList& arguments, QTextStream& out, QTextStream& err)
     QString error;
     if (!OpenCliProject(p.positionalArguments().first(), project, error))
         return bad(error);
-
-    // Without a Data folder or a table the report still comes, saying that
-    // the network was not evaluated; a Data folder named but missing is an error.
-    const QString dataFolder = DataFolder(p, error);
-    if (dataFolder.isEmpty() && p.isSet(QStringLiteral("data")))
-        return bad(error);
-    TDataModule1 data;
-    const bool haveTable = !dataFolder.isEmpty() && OpenPerformanceTable(data, dataFolder);
-
     TSurveyInput input;
-    if (!MakeCliSurveyInput(project, haveTable ? &data : nullptr, input, error))
+    if (!MakeCliSurveyInput(project, p, input, error))
         return bad(error);
     if (!WriteSurveyPdf(input, paper, p.value(pdf), {}, &error))
         return bad(error);

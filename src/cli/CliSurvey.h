@@ -10,8 +10,6 @@
 
 #include <QPageSize>
 
-class TDataModule1;
-
 namespace cli {
 
 // The --paper option: "a4" or "letter"; the locale's paper when not given.
@@ -19,9 +17,11 @@ QCommandLineOption PaperOption();
 // False for a value that is neither.
 bool PaperFrom(const QCommandLineParser& parser, QPageSize& paper);
 
-// The report's input for an opened project; `data` evaluates the network
-// (null: the report says there is no table). False with the reason.
-bool MakeCliSurveyInput(TCliProject& project, TDataModule1* data, TSurveyInput& input,
+// The report's input for an opened project, the network evaluated on the
+// performance table of the --data folder (or the program's). Without a Data
+// folder or a table the report says the network was not evaluated; a --data
+// folder that does not exist is an error. False with the reason.
+bool MakeCliSurveyInput(TCliProject& project, const QCommandLineParser& parser, TSurveyInput& input,
                         QString& error);
 
 } // namespace cli

@@ -2,7 +2,7 @@
 // with `new`, the paper, bad input that writes nothing, and a page of the
 // report as a picture.
 
-#include "cli/Cli.h"
+#include "support/CliRun.h"
 
 #include "report/SurveyStyle.h"
 
@@ -17,25 +17,10 @@
 
 using namespace Qt::StringLiterals;
 
+using testsupport::RunCli;
+using testsupport::TCliRun;
+
 namespace {
-
-struct TRun
-{
-    int code = -1;
-    QString out;
-    QString err;
-};
-
-TRun Run(const QStringList& arguments)
-{
-    TRun r;
-    QTextStream out(&r.out);
-    QTextStream err(&r.err);
-    r.code = RunKestaCli(QStringList{u"kesta-cli"_s} + arguments, out, err);
-    out.flush();
-    err.flush();
-    return r;
-}
 
 // A Data folder of the test's own with the shipped table source.
 bool MakeDataFolder(const QString& folder)
@@ -89,10 +74,10 @@ void tst_CliSurvey::initTestCase()
     FData = FTemp.filePath(u"Data"_s);
     QVERIFY(MakeDataFolder(FData));
     const QString folder = FTemp.filePath(u"Hall 7"_s);
-    const TRun made =
-        Run({u"new"_s, folder, u"--data"_s, FData, u"--perimeter"_s, u"0,0 30,0 30,14 0,14"_s,
-             u"--obstacle"_s, u"12,5 16,5 16,9 12,9"_s, u"--station"_s, u"100,100"_s,
-             u"--station"_s, u"420,180"_s, u"--grid-step"_s, u"1.25"_s, u"--rays"_s, u"4,7"_s});
+    const TCliRun made =
+        RunCli({u"new"_s, folder, u"--data"_s, FData, u"--perimeter"_s, u"0,0 30,0 30,14 0,14"_s,
+                u"--obstacle"_s, u"12,5 16,5 16,9 12,9"_s, u"--station"_s, u"100,100"_s,
+                u"--station"_s, u"420,180"_s, u"--grid-step"_s, u"1.25"_s, u"--rays"_s, u"4,7"_s});
     QVERIFY2(made.code == 0, qPrintable(made.err));
     FProject = folder + u"/Hall 7.KVD"_s;
 }
@@ -110,8 +95,8 @@ void tst_CliSurvey::surveyWritesTheReport()
     QFETCH(QStringList, paper);
     QFETCH(QSizeF, cover);
     const QString pdf = FTemp.filePath(u"report.pdf"_s);
-    const TRun r =
-        Run(QStringList{u"survey"_s, FProject, u"--pdf"_s, pdf, u"--data"_s, FData} + paper);
+    const TCliRun r =
+        RunCli(QStringList{u"survey"_s, FProject, u"--pdf"_s, pdf, u"--data"_s, FData} + paper);
     QVERIFY2(r.code == 0, qPrintable(r.err));
     QCOMPARE(r.out.trimmed(), pdf);
     QPdfDocument document;
@@ -174,7 +159,7 @@ void tst_CliSurvey::badInputWritesNothing()
     }
     if (withPdf)
         args << u"--pdf"_s << pdf;
-    const TRun r = Run(args);
+    const TCliRun r = RunCli(args);
     QCOMPARE(r.code, 1);
     QVERIFY2(r.err.startsWith(u"kesta-cli: survey: "_s), qPrintable(r.err));
     QVERIFY2(r.err.contains(message), qPrintable(r.err));
@@ -200,9 +185,9 @@ void tst_CliSurvey::renderSurveyPage()
     QFETCH(bool, markers);
     const QString png = FTemp.filePath(u"page.png"_s);
     QFile::remove(png);
-    const TRun r =
-        Run(QStringList{u"render"_s, FProject, u"--png"_s, png, u"--survey"_s, u"--data"_s, FData} +
-            arguments);
+    const TCliRun r = RunCli(
+        QStringList{u"render"_s, FProject, u"--png"_s, png, u"--survey"_s, u"--data"_s, FData} +
+        arguments);
     QVERIFY2(r.code == 0, qPrintable(r.err));
     const QImage image(png);
     QVERIFY(!image.isNull());
@@ -235,7 +220,7 @@ void tst_CliSurvey::renderSurveyBadInput()
     QStringList args{u"render"_s, FProject};
     for (const QString& a : arguments)
         args << (a == u"@out"_s ? out : a);
-    const TRun r = Run(args);
+    const TCliRun r = RunCli(args);
     QCOMPARE(r.code, 1);
     QVERIFY2(r.err.contains(message), qPrintable(r.err));
     QVERIFY(!QFile::exists(out));

@@ -5,10 +5,10 @@
 
 #include "app/GridPanelPort.h"
 #include "app/MainForm.h"
-#include "cli/Cli.h"
 #include "coverage/ui/GridPanel.h"
 #include "partlist/DataUnit.h"
 #include "report/SurveyInput.h"
+#include "support/CliRun.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -23,25 +23,10 @@
 
 using namespace Qt::StringLiterals;
 
+using testsupport::RunCli;
+using testsupport::TCliRun;
+
 namespace {
-
-struct TRun
-{
-    int code = -1;
-    QString out;
-    QString err;
-};
-
-TRun Run(const QStringList& arguments)
-{
-    TRun r;
-    QTextStream out(&r.out);
-    QTextStream err(&r.err);
-    r.code = RunKestaCli(QStringList{u"kesta-cli"_s} + arguments, out, err);
-    out.flush();
-    err.flush();
-    return r;
-}
 
 struct TMessage
 {
@@ -131,11 +116,11 @@ void tst_MainFormSurvey::initTestCase()
     QVERIFY(QFile::copy(qEnvironmentVariable("KESTA_PROGRAM_DIR") + u"/Data/performanceTable.prt"_s,
                         FData + u"/performanceTable.prt"_s));
     const QString folder = FTemp.filePath(u"Hall 7"_s);
-    const TRun made =
-        Run({u"new"_s, folder, u"--data"_s, FData, u"--perimeter"_s, u"0,0 36,0 36,14 0,14"_s,
-             u"--obstacle"_s, u"12,5 16,5 16,9 12,9"_s, u"--station"_s, u"100,100"_s,
-             u"--station"_s, u"420,180"_s, u"--station"_s, u"640,120"_s, u"--grid-step"_s,
-             u"1.25"_s, u"--rays"_s, u"4,7"_s});
+    const TCliRun made =
+        RunCli({u"new"_s, folder, u"--data"_s, FData, u"--perimeter"_s, u"0,0 36,0 36,14 0,14"_s,
+                u"--obstacle"_s, u"12,5 16,5 16,9 12,9"_s, u"--station"_s, u"100,100"_s,
+                u"--station"_s, u"420,180"_s, u"--station"_s, u"640,120"_s, u"--grid-step"_s,
+                u"1.25"_s, u"--rays"_s, u"4,7"_s});
     QVERIFY2(made.code == 0, qPrintable(made.err));
     FProject = folder + u"/Hall 7.KVD"_s;
 }
@@ -259,10 +244,10 @@ void tst_MainFormSurvey::reportsTheWindowsUnsavedPlan()
 void tst_MainFormSurvey::sameReportAsKestaCli()
 {
     const QString fromCli = FTemp.filePath(u"cli.pdf"_s);
-    const TRun r =
-        Run({u"survey"_s, FProject, u"--pdf"_s, fromCli, u"--data"_s, FData, u"--paper"_s,
-             QLocale::system().measurementSystem() == QLocale::ImperialUSSystem ? u"letter"_s
-                                                                                : u"a4"_s});
+    const TCliRun r =
+        RunCli({u"survey"_s, FProject, u"--pdf"_s, fromCli, u"--data"_s, FData, u"--paper"_s,
+                QLocale::system().measurementSystem() == QLocale::ImperialUSSystem ? u"letter"_s
+                                                                                   : u"a4"_s});
     QVERIFY2(r.code == 0, qPrintable(r.err));
 
     TWindow w;

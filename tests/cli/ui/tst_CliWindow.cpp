@@ -3,8 +3,8 @@
 
 #include "app/GridPanelPort.h"
 #include "app/MainForm.h"
-#include "cli/Cli.h"
 #include "coverage/ui/GridPanel.h"
+#include "support/CliRun.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -13,25 +13,10 @@
 #include <QTest>
 #include <QTextStream>
 
+using testsupport::RunCli;
+using testsupport::TCliRun;
+
 namespace {
-
-struct TRun
-{
-    int code = -1;
-    QString out;
-    QString err;
-};
-
-TRun Run(const QStringList& arguments)
-{
-    TRun r;
-    QTextStream out(&r.out);
-    QTextStream err(&r.err);
-    r.code = RunKestaCli(QStringList{QStringLiteral("kesta-cli")} + arguments, out, err);
-    out.flush();
-    err.flush();
-    return r;
-}
 
 QString Fixed(double value)
 {
@@ -90,12 +75,12 @@ void tst_CliWindow::reportEqualsStatusBar()
     QTemporaryDir temp;
     QVERIFY(temp.isValid());
     const QString folder = temp.filePath(QStringLiteral("Hall"));
-    const TRun made =
-        Run(QStringList{QStringLiteral("new"), folder, QStringLiteral("--data"), temp.path()} +
-            arguments);
+    const TCliRun made =
+        RunCli(QStringList{QStringLiteral("new"), folder, QStringLiteral("--data"), temp.path()} +
+               arguments);
     QVERIFY2(made.code == 0, qPrintable(made.err));
     const QString project = folder + QStringLiteral("/Hall.KVD");
-    const TRun report = Run({QStringLiteral("report"), project, QStringLiteral("--json")});
+    const TCliRun report = RunCli({QStringLiteral("report"), project, QStringLiteral("--json")});
     QVERIFY2(report.code == 0, qPrintable(report.err));
     const QJsonObject o = QJsonDocument::fromJson(report.out.toUtf8()).object();
 
