@@ -320,6 +320,8 @@ void LayoutStations(TSurveyDocument& document, const TSurveyInput& input)
         table.Rows << row;
     }
     flow.Table(std::move(table));
+    flow.Space(6);
+    flow.Text(SurveyStationLoadNote(input));
 }
 
 QString VertexCount(const TSurveyOutline& outline)
@@ -529,6 +531,13 @@ std::vector<TSurveyStationColumn> SurveyStationColumns(const TSurveyInput& input
     if (std::any_of(input.Stations.begin(), input.Stations.end(),
                     [](const TSurveyStation& s) { return s.Deformed(); }))
         add(QStringLiteral("Deformation"), 1.8, Qt::AlignLeft, DeformationText);
+    // Coverage redundancy and station load.
+    add(QStringLiteral("Exclusive area (") + AreaSymbol(input.Unit) + u')', 1.2, Qt::AlignRight,
+        [in](const TSurveyStation& s) { return SurveyNumber(in->AreaInUnit(s.ExclusiveCells)); });
+    add(QStringLiteral("Devices (share)"), 1.3, Qt::AlignRight, [](const TSurveyStation& s) {
+        return QStringLiteral("%1 (%2 %)").arg(s.Devices).arg(SurveyNumber(s.Share * 100, 1));
+    });
+    add(QStringLiteral("Reaction time"), 1.2, Qt::AlignRight, SurveyReactionText);
     return columns;
 }
 

@@ -2,6 +2,7 @@
 
 #include "coverage/PlanModel.h"
 #include "coverage/PlanScript.h"
+#include "coverage/StationLoad.h"
 #include "partlist/DataUnit.h"
 #include "partlist/NetSettings.h"
 #include "partlist/PartListDocument.h"
@@ -10,8 +11,6 @@
 #include <QFileInfo>
 
 #include <cmath>
-#include <map>
-#include <tuple>
 #include <utility>
 
 #ifndef KESTA_VERSION
@@ -27,6 +26,79 @@ TSurveyOutline OutlineOf(const TGdPoints& outline)
         result.Vertices.push_back(outline.GetItems(i)->Pos());
     result.Closed = outline.Closed();
     return result;
+}
+
+bool HasPerformanceTable(const TDataModule1* data)
+{
+    return data && !data->PerformanceTableFile.isEmpty() &&
+           QFileInfo(data->PerformanceTableFile).isFile();
+}
+
+// The catalogue module's performance table as a lookup that asks each
+// argument once. Its messages would be boxes in the window; here they are
+// collected and only tell that the figures cannot be trusted.
+class TQuietTable
+{
+public:
+    explicit TQuietTable(TDataModule1& data)
+        : FData(data), FPrevious(std::exchange(data.OnMessage,
+                                               [this](const QString& text, const QString&) {
+                                                   if (!FMessages.contains(text))
+                                                       FMessages << text;
+                                               })),
+          FLookup(RememberingLookup([&data](int blocks, int column, int ways) {
+              return data.GetPerformanceValue(blocks, column, ways);
+          }))
+    {}
+    ~TQuietTable() { FData.OnMessage = std::move(FPrevious); }
+    TQuietTable(const TQuietTable&) = delete;
+    TQuietTable& operator=(const TQuietTable&) = delete;
+
+    const TPerformanceLookup& Lookup() const { return FLookup; }
+    const QStringList& Messages() const { return FMessages; }
+
+private:
+    TDataModule1& FData;
+    std::function<void(const QString&, const QString&)> FPrevious;
+    TPerformanceLookup FLookup;
+    QStringList FMessages;
+};
+
+// Each station's share of the devices and what it costs the plan to lose
+// it, with the model's figures for its devices where a table can be read.
+void MeasureStationLoad(const TPlanModel& plan, const TNetSettings& settings, TDataModule1* data,
+                        TSurveyInput& input)
+{
+    TStationLoadInputs inputs;
+    inputs.PacketClass = settings.PerfPacketLength;
+    inputs.CommunicationMode = settings.PerfCommunicationMode;
+    inputs.DeviceCount = int(settings.PerfDevices);
+    inputs.ReadingsPerHour = settings.PerfTransactions;
+    TCoverageLoad load;
+    if (HasPerformanceTable(data)) {
+        TQuietTable table(*data);
+        load = MeasureCoverageLoad(plan, inputs, table.Lookup());
+        // A table that cannot be read gives no figures rather than wrong ones.
+        if (!table.Messages().isEmpty())
+            for (TStationLoad& s : load.Stations) {
+                s.ReactionTime.reset();
+                s.ThroughputOk.reset();
+            }
+    } else {
+        load = MeasureCoverageLoad(plan, inputs, {});
+    }
+    input.SingleArea = load.SingleCells;
+    const std::optional<double> worst = WorstReactionTime(load);
+    for (std::size_t i = 0; i < input.Stations.size() && i < load.Stations.size(); ++i) {
+        const TStationLoad& from = load.Stations[i];
+        TSurveyStation& to = input.Stations[i];
+        to.ExclusiveCells = from.ExclusiveCells;
+        to.Share = from.Share;
+        to.Devices = from.Devices;
+        to.ReactionTime = from.ReactionTime;
+        to.ThroughputOk = from.ThroughputOk;
+        to.Flagged = StationLoadFlagged(from, worst);
+    }
 }
 
 MEASUREUNIT UnitOf(const TNetSettings& settings)
@@ -69,39 +141,19 @@ TSurveyPerformance EvaluateSurveyPerformance(const TNetSettings& settings, TData
     performance.Inputs.DeviceCount = settings.PerfDevices;
     performance.Inputs.ReadingsPerHour = settings.PerfTransactions;
     performance.Inputs.BaseStationCount = settings.PerfBaseStations;
-    if (!data || data->PerformanceTableFile.isEmpty() ||
-        !QFileInfo(data->PerformanceTableFile).isFile()) {
+    if (!HasPerformanceTable(data)) {
         performance.Problem =
             QStringLiteral("No performance table: the network was not evaluated.");
         return performance;
     }
-
-    // The table's messages would be boxes in the window; here they only tell
-    // that the figures cannot be trusted. Each argument is read once.
-    QStringList messages;
-    auto previous =
-        std::exchange(data->OnMessage, [&messages](const QString& text, const QString&) {
-            if (!messages.contains(text))
-                messages << text;
-        });
-    std::map<std::tuple<int, int, int>, double> cache;
-    const TPerformanceLookup lookup = [data, &cache](int blocks, int column, int ways) {
-        const auto key = std::make_tuple(blocks, column, ways);
-        const auto found = cache.find(key);
-        if (found != cache.end())
-            return found->second;
-        const double value = data->GetPerformanceValue(blocks, column, ways);
-        cache.emplace(key, value);
-        return value;
-    };
-    performance.Result = EvaluatePerformance(performance.Inputs, lookup);
+    TQuietTable table(*data);
+    performance.Result = EvaluatePerformance(performance.Inputs, table.Lookup());
     // As in the dialog, a network whose table value cannot be read has no chart.
-    if (messages.isEmpty() && performance.Result.Mu > 0)
-        performance.Sweep = SweepDevices(performance.Inputs, lookup);
-    data->OnMessage = std::move(previous);
-
-    if (!messages.isEmpty()) {
-        performance.Problem = messages.first() + QStringLiteral(": the network was not evaluated.");
+    if (table.Messages().isEmpty() && performance.Result.Mu > 0)
+        performance.Sweep = SweepDevices(performance.Inputs, table.Lookup());
+    if (!table.Messages().isEmpty()) {
+        performance.Problem =
+            table.Messages().first() + QStringLiteral(": the network was not evaluated.");
         return performance;
     }
     performance.Evaluated = !performance.Result.Failed;
@@ -161,9 +213,16 @@ bool MakeSurveyInput(const QByteArray& planBytes, const QImage& picture,
     const TMyBaseStationList& stations = plan.BaseStations();
     for (int i = 0; i < stations.GetItemsCount(); ++i) {
         const TMyBaseStation* s = stations.GetItemAt(i);
-        result.Stations.push_back({s->ID, QPoint(s->CentreX(), s->CentreY()), s->InnerRay(),
-                                   s->OuterRay(), s->DeformLeft(), s->DeformTop(), s->DeformRight(),
-                                   s->DeformBottom()});
+        TSurveyStation station;
+        station.ID = s->ID;
+        station.Centre = QPoint(s->CentreX(), s->CentreY());
+        station.InnerRay = s->InnerRay();
+        station.OuterRay = s->OuterRay();
+        station.DeformLeft = s->DeformLeft();
+        station.DeformTop = s->DeformTop();
+        station.DeformRight = s->DeformRight();
+        station.DeformBottom = s->DeformBottom();
+        result.Stations.push_back(station);
     }
     const TPlantGrid& grid = plan.PlantGrid();
     result.Perimeter = OutlineOf(grid.Perimeter());
@@ -185,6 +244,7 @@ bool MakeSurveyInput(const QByteArray& planBytes, const QImage& picture,
     result.PerimeterPen = plan.PerimeterPen();
     result.ObstaclePen = plan.BoundaryPen();
 
+    MeasureStationLoad(plan, settings, sources.Data, result);
     result.Performance = EvaluateSurveyPerformance(settings, sources.Data);
     result.PartList = ReadSurveyPartList(sources.PartListTable);
     result.Logo = sources.Logo;

@@ -22,6 +22,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 struct TNetSettings;
@@ -39,6 +40,17 @@ struct TSurveyStation
     int DeformTop = 100;
     int DeformRight = 100;
     int DeformBottom = 100;
+
+    // The coverage redundancy and load of the station: the area only it
+    // covers (cells), its share of the covered area's devices (0 ... 1) and
+    // those devices, and the performance model's figures for them (empty
+    // without a performance table, devices or a served throughput).
+    double ExclusiveCells = 0;
+    double Share = 0;
+    int Devices = 0;
+    std::optional<double> ReactionTime;
+    std::optional<bool> ThroughputOk;
+    bool Flagged = false; // throughput out of range, or the plan's worst reaction time
 
     bool Deformed() const
     {
@@ -92,6 +104,7 @@ struct TSurveyInput
     double InnerArea = 0.0;
     double OuterArea = 0.0;
     double OverlapArea = 0.0;
+    double SingleArea = 0.0; // covered by exactly one station
 
     std::vector<TSurveyStation> Stations;
     TSurveyOutline Perimeter;

@@ -6,6 +6,8 @@
 
 #include <QLocale>
 
+#include <algorithm>
+
 namespace {
 
 QString Share(double part, double whole)
@@ -65,6 +67,31 @@ QString SurveyStationsNote(MEASUREUNIT unit)
            QStringLiteral(". The number is the station's marker on the plan.");
 }
 
+QString SurveyStationLoadNote(const TSurveyInput& input)
+{
+    QString note =
+        QStringLiteral(
+            "Exclusive area: the area only this station covers, lost if it fails. Devices: the "
+            "project's %1 devices spread evenly over the covered area and shared equally where "
+            "stations overlap. Reaction time: the performance model's for the station's own "
+            "devices.")
+            .arg(FloatToStrGeneral(input.Performance.Inputs.DeviceCount));
+    if (std::any_of(input.Stations.begin(), input.Stations.end(),
+                    [](const TSurveyStation& s) { return s.Flagged; }))
+        note += QStringLiteral(" * Throughput out of range, or the plan's worst reaction time.");
+    return note;
+}
+
+QString SurveyReactionText(const TSurveyStation& station)
+{
+    const QString star = station.Flagged ? QStringLiteral(" *") : QString();
+    if (station.ReactionTime)
+        return FormatFloatToStr(*station.ReactionTime, 2) + QStringLiteral(" sec") + star;
+    if (station.ThroughputOk && !*station.ThroughputOk)
+        return QStringLiteral("Out of range") + star;
+    return QStringLiteral("-");
+}
+
 QString SurveyOutlinesNote(MEASUREUNIT unit)
 {
     return QStringLiteral("Vertices from the plan's origin, X to the right, Y downwards, in ") +
@@ -116,6 +143,10 @@ QList<QStringList> SurveyCoverageRows(const TSurveyInput& input)
                         SurveyArea(input, input.OverlapArea) + QStringLiteral(" (") +
                             Share(input.OverlapArea, input.OuterArea) +
                             QStringLiteral(" of the outer area)")};
+    rows << QStringList{QStringLiteral("Covered by one station only"),
+                        SurveyArea(input, input.SingleArea) + QStringLiteral(" (") +
+                            Share(input.SingleArea, input.PlanArea) +
+                            QStringLiteral(" of the plan)")};
     rows << QStringList{QStringLiteral("Base stations on the plan"),
                         QString::number(input.Stations.size())};
     return rows;

@@ -25,6 +25,12 @@ QString SurveyObstacleName(int index);
 QString SurveyReductionText(int reduce);
 
 QString SurveyStationsNote(MEASUREUNIT unit);
+// Under the station table: how the exclusive areas, devices and reaction
+// times come about, and what a star marks.
+QString SurveyStationLoadNote(const TSurveyInput& input);
+// A station's reaction time for its own devices: "1.36 sec", "Out of range",
+// "-"; a star when it is flagged.
+QString SurveyReactionText(const TSurveyStation& station);
 QString SurveyOutlinesNote(MEASUREUNIT unit);
 
 // Label and value rows of the cover's tables.

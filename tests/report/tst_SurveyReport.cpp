@@ -1,12 +1,15 @@
 // The survey report of a small project: the station table's figures in the
-// project's unit, the pages and their orientation, the plan split into pieces
-// when it is far wider or taller than a page, the scale bar, the markers drawn
-// where the stations are (on a painted page and on the PDF read back), the
-// text of the PDF, project texts drawn as text, the part list and the
-// performance pages, and the file written whole or not at all.
+// project's unit with each station's coverage redundancy and load, the pages and their orientation,
+// the plan split into pieces when it is far wider or taller than a page, the scale bar, the markers
+// drawn where the stations are (on a painted page and on the PDF read back), the text of the PDF,
+// project texts drawn as text, the part list and the performance pages, and the file written whole
+// or not at all.
 
 #include "SurveyFixture.h"
 
+#include "coverage/PlanModel.h"
+#include "coverage/PlanScript.h"
+#include "coverage/StationLoad.h"
 #include "partlist/DataUnit.h"
 #include "report/SurveyDocument.h"
 #include "report/SurveyPdf.h"
@@ -95,6 +98,7 @@ class tst_SurveyReport : public QObject
 private slots:
     void stationTable_data();
     void stationTable();
+    void stationLoadColumns();
     void pagesInOrder();
     void planPageOrientation_data();
     void planPageOrientation();
@@ -159,10 +163,70 @@ void tst_SurveyReport::stationTable()
     const TSurveyDocument document = LayoutSurvey(input, QPageSize(QPageSize::A4));
     const TSurveyTable* table = FindTable(document, u"Station"_s);
     QVERIFY(table);
-    QCOMPARE(table->Headers, headers);
+    // The positions, radii and deformation; the station load's columns follow.
+    const QString area = AreaSymbol(MEASUREUNIT(unit));
+    const QStringList loadHeaders{u"Exclusive area ("_s + area + u')', u"Devices (share)"_s,
+                                  u"Reaction time"_s};
+    QCOMPARE(table->Headers, headers + loadHeaders);
     QCOMPARE(table->Rows.size(), 3);
-    QCOMPARE(table->Rows[0], first);
-    QCOMPARE(table->Rows[1], second);
+    QCOMPARE(table->Rows[0].mid(0, first.size()), first);
+    QCOMPARE(table->Rows[1].mid(0, second.size()), second);
+}
+
+void tst_SurveyReport::stationLoadColumns()
+{
+    // The coverage redundancy and load of the same plan, measured directly.
+    const TFixture fixture;
+    TPlanModel plan;
+    planscript::SetUpMainWindowEditor(plan);
+    QVERIFY(plan.ReadFromBytes(surveyfixture::PlanBytes(fixture)));
+    TStationLoadInputs inputs;
+    inputs.DeviceCount = 20;
+    const TCoverageLoad load = MeasureCoverageLoad(plan, inputs, {});
+
+    const TSurveyInput input = surveyfixture::MakeInput(fixture);
+    QCOMPARE(int(load.Stations.size()), 3);
+    QCOMPARE(input.SingleArea, load.SingleCells);
+    // Single coverage is what the outer radii cover without the overlap.
+    QVERIFY(std::abs(input.SingleArea - (input.OuterArea - input.OverlapArea)) < 1e-9);
+    int devices = 0;
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(input.Stations[i].ExclusiveCells, load.Stations[i].ExclusiveCells);
+        QCOMPARE(input.Stations[i].Share, load.Stations[i].Share);
+        QCOMPARE(input.Stations[i].Devices, load.Stations[i].Devices);
+        devices += input.Stations[i].Devices;
+        // No table, no reaction time.
+        QVERIFY(!input.Stations[i].ReactionTime);
+    }
+    QCOMPARE(devices, 20);
+    const TSurveyDocument document = LayoutSurvey(input, QPageSize(QPageSize::A4));
+    const TSurveyTable* table = FindTable(document, u"Station"_s);
+    QVERIFY(table);
+    const TSurveyStation& first = input.Stations[0];
+    QCOMPARE(table->Rows[0].mid(6),
+             (QStringList{SurveyNumber(input.AreaInUnit(first.ExclusiveCells)),
+                          u"%1 (%2 %)"_s.arg(first.Devices).arg(SurveyNumber(first.Share * 100, 1)),
+                          u"-"_s}));
+
+    // With a performance table every station serving devices has its time.
+    QTemporaryDir dir;
+    TDataModule1 data;
+    data.SetDataFolder(dir.path());
+    QFile source(qEnvironmentVariable("KESTA_PROGRAM_DIR") + u"/Data/performanceTable.prt"_s);
+    QVERIFY(source.open(QIODevice::ReadOnly));
+    QVERIFY(data.ImportPerformanceTable(source));
+    TSurveySources sources;
+    sources.Data = &data;
+    const TSurveyInput evaluated = surveyfixture::MakeInput(fixture, sources);
+    for (const TSurveyStation& s : evaluated.Stations) {
+        QCOMPARE(bool(s.ReactionTime), s.Devices > 0);
+        QVERIFY(SurveyReactionText(s).contains(s.Devices > 0 ? u" sec"_s : u"-"_s));
+    }
+    TReadPdf pdf(PdfBytes(evaluated));
+    const QString text = pdf.Text(document.FirstPage(TSurveyPageKind::Stations));
+    QVERIFY2(text.contains(u"Exclusive area"_s), qPrintable(text));
+    QVERIFY(text.contains(SurveyReactionText(evaluated.Stations[0])));
+    QVERIFY(pdf.Text(0).contains(u"Covered by one station only"_s));
 }
 
 void tst_SurveyReport::pagesInOrder()
