@@ -582,10 +582,17 @@ std::vector<TSurveyPlanTile> SurveyPlanTiles(const QRectF& extent, const QSizeF&
     const double breadth = across ? extent.height() : extent.width();
     const double areaLength = across ? area.width() : area.height();
     const double areaBreadth = across ? area.height() : area.width();
-    const double scale = areaBreadth / breadth;
-    const double visible = areaLength / scale;
-    const double overlap = TileOverlap * visible;
-    const int count = std::max(2, int(std::ceil((length - overlap) / (visible - overlap) - 1e-9)));
+    double scale = areaBreadth / breadth;
+    double visible = areaLength / scale;
+    int count = std::max(
+        2, int(std::ceil((length - TileOverlap * visible) / ((1 - TileOverlap) * visible) - 1e-9)));
+    if (count > MaxPlanPieces) {
+        // The most pieces, each showing more: length = visible x (1 + (n - 1)
+        // x (1 - overlap)).
+        count = MaxPlanPieces;
+        visible = length / (1 + (count - 1) * (1 - TileOverlap));
+        scale = areaLength / visible;
+    }
     const double step = (length - visible) / (count - 1);
     const double begin = across ? extent.left() : extent.top();
     std::vector<TSurveyPlanTile> tiles;
@@ -598,8 +605,8 @@ std::vector<TSurveyPlanTile> SurveyPlanTiles(const QRectF& extent, const QSizeF&
         const double start = begin + i * step;
         tile.PlanRect = across ? QRectF(start, extent.top(), visible, breadth)
                                : QRectF(extent.left(), start, breadth, visible);
-        tile.PageRect = QRectF(QPointF(0, 0), across ? QSizeF(areaLength, areaBreadth)
-                                                     : QSizeF(areaBreadth, areaLength));
+        tile.PageRect = QRectF(QPointF(0, 0), across ? QSizeF(areaLength, breadth * scale)
+                                                     : QSizeF(breadth * scale, areaLength));
         tile.PreviousEnd = i > 0 ? start - step + visible : -1;
         tile.NextStart = i + 1 < count ? start + step : -1;
         tiles.push_back(tile);

@@ -34,6 +34,9 @@ inline constexpr double MarkerRadius = 7;  // a station's numbered marker
 inline constexpr double PlotHeight = 300;
 // Neighbouring pieces of a split plan share this part of a page's width.
 inline constexpr double TileOverlap = 0.12;
+// A plan is split into at most this many pieces; a longer one is drawn
+// smaller instead of on hundreds of pages.
+inline constexpr int MaxPlanPieces = 40;
 } // namespace survey
 
 // A table: a header row (optional) and rows of cells, each column a share of
@@ -139,7 +142,8 @@ QRectF SurveyPlanExtent(const TSurveyInput& input);
 
 // The pieces of a plan of `extent` on a drawing area of `area` points: one
 // when the plan's proportions are within twice the area's, else side by side
-// (or one above the other) pieces that overlap.
+// (or one above the other) pieces that overlap, as tall (or wide) as the
+// area, at most MaxPlanPieces of them.
 std::vector<TSurveyPlanTile> SurveyPlanTiles(const QRectF& extent, const QSizeF& area);
 
 // The drawing area of a page of `size` points, inside its margins, header and

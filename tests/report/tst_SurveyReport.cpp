@@ -302,6 +302,9 @@ void tst_SurveyReport::planTiles_data()
     // 840 plan pixels a page, 100.8 of them shared: 11 pieces; 700 and 84: 15.
     QTest::newRow("very wide") << QRectF(-20, -20, 8040, 540) << QSizeF(700, 450) << 11 << true;
     QTest::newRow("very tall") << QRectF(0, 0, 500, 9000) << QSizeF(500, 700) << 15 << false;
+    // A plan file's far-away vertex: drawn smaller, not on thousands of pages.
+    QTest::newRow("far too long") << QRectF(0, 0, 131072, 40) << QSizeF(700, 450)
+                                  << survey::MaxPlanPieces << true;
 }
 
 void tst_SurveyReport::planTiles()
