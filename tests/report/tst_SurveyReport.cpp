@@ -1,9 +1,10 @@
 // The survey report of a small project: the station table's figures in the
-// project's unit with each station's coverage redundancy and load, the pages and their orientation,
-// the plan split into pieces when it is far wider or taller than a page, the scale bar, the markers
-// drawn where the stations are (on a painted page and on the PDF read back), the text of the PDF,
-// project texts drawn as text, the part list and the performance pages, and the file written whole
-// or not at all.
+// project's unit with each station's coverage redundancy and load, the pages
+// and their orientation, the plan split into pieces when it is far wider or
+// taller than a page, the scale bar, the markers drawn where the stations are
+// (on a painted page and on the PDF read back), the picture's transparency,
+// the text of the PDF, project texts drawn as text, the part list and the
+// performance pages, and the file written whole or not at all.
 
 #include "SurveyFixture.h"
 
@@ -11,6 +12,7 @@
 #include "coverage/PlanScript.h"
 #include "coverage/StationLoad.h"
 #include "partlist/DataUnit.h"
+#include "partlist/NetSettings.h"
 #include "report/SurveyDocument.h"
 #include "report/SurveyPdf.h"
 #include "report/SurveyStyle.h"
@@ -108,6 +110,8 @@ private slots:
     void scaleBar_data();
     void scaleBar();
     void markersWhereStationsAre();
+    void pictureTransparency_data();
+    void pictureTransparency();
     void pdfText();
     void paperSizes();
     void projectTextsAreNotMarkup();
@@ -441,6 +445,46 @@ void tst_SurveyReport::markersWhereStationsAre()
     const QString text = pdf.Text(plan);
     for (const TSurveyStation& s : input.Stations)
         QVERIFY(text.contains(QString::number(s.ID)));
+}
+
+void tst_SurveyReport::pictureTransparency_data()
+{
+    QTest::addColumn<bool>("transparent");
+    QTest::addColumn<QColor>("shown");
+    // A transparent picture drops the colour of its bottom-left pixel.
+    QTest::newRow("opaque") << false << QColor(250, 160, 30);
+    QTest::newRow("transparent") << true << QColor(Qt::white);
+}
+
+void tst_SurveyReport::pictureTransparency()
+{
+    QFETCH(bool, transparent);
+    QFETCH(QColor, shown);
+    QTemporaryDir dir;
+    QImage picture(400, 300, QImage::Format_RGB32);
+    picture.fill(QColor(250, 160, 30));
+    const QString file = dir.filePath(u"plan.png"_s);
+    QVERIFY(picture.save(file));
+    // The picture as the editor shows it, the plan of the fixture over it.
+    TPlanModel editor;
+    planscript::SetUpMainWindowEditor(editor);
+    QVERIFY(editor.LoadBkImage(file, transparent));
+    TFixture fixture;
+    fixture.Picture = {};
+    TNetSettings settings;
+    settings.GridStep = fixture.GridStep;
+    TSurveySources sources;
+    sources.Date = QDate(2025, 12, 15);
+    TSurveyInput input;
+    QVERIFY(MakeSurveyInput(surveyfixture::PlanBytes(fixture), editor.GetPicture(), settings,
+                            sources, input));
+
+    const TSurveyDocument document = LayoutSurvey(input, QPageSize(QPageSize::A4));
+    const int plan = document.FirstPage(TSurveyPageKind::Plan);
+    const QImage page = RenderSurveyPageImage(input, document, plan, 144);
+    // Left of the perimeter, where no coverage is drawn over the picture.
+    const QPoint at = (document.Pages[plan].Tile.PlanToPage(QPointF(8, 250)) * 2).toPoint();
+    QVERIFY2(Near(page.pixel(at), shown, 8), qPrintable(QColor(page.pixel(at)).name()));
 }
 
 void tst_SurveyReport::pdfText()
