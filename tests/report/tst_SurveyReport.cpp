@@ -76,6 +76,14 @@ struct TReadPdf
     }
 };
 
+// The shipped performance table imported into a Data folder of the test's.
+bool ImportShippedTable(TDataModule1& data, const QString& folder)
+{
+    data.SetDataFolder(folder);
+    QFile source(qEnvironmentVariable("KESTA_PROGRAM_DIR") + u"/Data/performanceTable.prt"_s);
+    return source.open(QIODevice::ReadOnly) && data.ImportPerformanceTable(source);
+}
+
 bool Near(QRgb a, QColor b, int tolerance)
 {
     return std::abs(qRed(a) - b.red()) <= tolerance &&
@@ -215,10 +223,7 @@ void tst_SurveyReport::stationLoadColumns()
     // With a performance table every station serving devices has its time.
     QTemporaryDir dir;
     TDataModule1 data;
-    data.SetDataFolder(dir.path());
-    QFile source(qEnvironmentVariable("KESTA_PROGRAM_DIR") + u"/Data/performanceTable.prt"_s);
-    QVERIFY(source.open(QIODevice::ReadOnly));
-    QVERIFY(data.ImportPerformanceTable(source));
+    QVERIFY(ImportShippedTable(data, dir.path()));
     TSurveySources sources;
     sources.Data = &data;
     const TSurveyInput evaluated = surveyfixture::MakeInput(fixture, sources);
@@ -628,10 +633,7 @@ void tst_SurveyReport::performance()
 {
     QTemporaryDir dir;
     TDataModule1 data;
-    data.SetDataFolder(dir.path());
-    QFile source(qEnvironmentVariable("KESTA_PROGRAM_DIR") + u"/Data/performanceTable.prt"_s);
-    QVERIFY(source.open(QIODevice::ReadOnly));
-    QVERIFY(data.ImportPerformanceTable(source));
+    QVERIFY(ImportShippedTable(data, dir.path()));
 
     TSurveySources sources;
     sources.Data = &data;
