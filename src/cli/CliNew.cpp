@@ -233,14 +233,18 @@ int CliNew(const QStringList& arguments, QTextStream& out, QTextStream& err)
                 return bad(QStringLiteral("cannot read the devices of the catalogue"));
             for (const QString& text : p.values(device)) {
                 const qsizetype eq = text.lastIndexOf(QLatin1Char('='));
-                int quantity = 0;
-                if (eq <= 0 || !ParseInt(text.mid(eq + 1), quantity) || quantity < 0)
+                bool isNumber = false;
+                const qint64 quantity = text.mid(eq + 1).trimmed().toLongLong(&isNumber);
+                if (eq <= 0 || !isNumber)
                     return bad(QStringLiteral("--device needs CODE=QUANTITY"));
+                if (!DeviceQuantityValid(quantity))
+                    return bad(QStringLiteral("--device ") + text + QStringLiteral(": ") +
+                               DeviceQuantityRangeText);
                 const QString code = text.left(eq);
                 bool found = false;
                 for (int i = 0; i < settings.Devices.Count(); ++i)
                     if (auto* d = settings.Devices.ItemAs<TDevice>(i); d && d->Code == code) {
-                        d->Quantity = quantity;
+                        d->Quantity = std::int32_t(quantity);
                         found = true;
                     }
                 if (!found)

@@ -120,8 +120,10 @@ public:
     bool ImportPerformanceTable(QIODevice& file);
 
     // The part list of a project (see PartListRules.cpp): the raw lines in
-    // TableNote1.db, then packed into TableNote.db. Always true; a step whose
-    // query fails ends quietly, a failed packing reports PackNoteTableErrorText.
+    // TableNote1.db, then packed into TableNote.db. A step whose query fails
+    // ends quietly, a failed packing reports PackNoteTableErrorText. False,
+    // with a message and nothing built, when a device's quantity is outside
+    // 0 ... MaxDeviceQuantity.
     // `rawTableFile` receives the full name of the raw table's file.
     bool BuildPartList(const PartListOptions& options, const TMyList& devices,
                        QString* rawTableFile = nullptr);
@@ -132,9 +134,9 @@ public:
     void AddDeviceLines(const TMyList& devices);
     void AddBaseStationLines(const PartListOptions& options);
     void AddChargerLines(const PartListOptions& options, const TMyList& devices);
-    void AddCables(const PartListOptions& options, const QString& code, int quantity);
-    void AddAccessories(const PartListOptions& options, const QString& code, int quantity);
-    void AddPowerSupplies(const PartListOptions& options, const QString& code, int quantity);
+    void AddCables(const PartListOptions& options, const QString& code, qint64 quantity);
+    void AddAccessories(const PartListOptions& options, const QString& code, qint64 quantity);
+    void AddPowerSupplies(const PartListOptions& options, const QString& code, qint64 quantity);
     // Deletes `file` when present and creates it with the empty note table.
     bool DefineNoteTable(const QString& file);
     // One line per code of the raw table, quantities summed, in order of first
@@ -165,7 +167,7 @@ private:
 
     bool OpenRawNoteTable();
     void CloseRawNoteTable();
-    bool AppendNoteLine(const QString& code, const QString& description, int quantity);
+    bool AppendNoteLine(const QString& code, const QString& description, qint64 quantity);
 
     QString FConnectionName;
     QString FPerformanceConnectionName;

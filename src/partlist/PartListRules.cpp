@@ -53,18 +53,18 @@ struct TChargerRow
 struct TChargerDecision
 {
     bool Include = false;
-    int Quantity = 0;
+    qint64 Quantity = 0;
     bool Cables = false;
 };
 
 struct TChargerCounts
 {
-    int T = 0; // devices of the product line
-    int S = 0; // single cradles
-    int M = 0; // multi cradles (four devices each)
+    qint64 T = 0; // devices of the product line
+    qint64 S = 0; // single cradles
+    qint64 M = 0; // multi cradles (four devices each)
 };
 
-TChargerCounts CradleCounts(int total, int multiCradleOption)
+TChargerCounts CradleCounts(qint64 total, int multiCradleOption)
 {
     TChargerCounts c;
     c.T = total;
@@ -99,7 +99,7 @@ TChargerDecision DecideBoth(const TChargerRow& row, const TChargerCounts& c, int
     const bool multi1 = row.Multi == u"1";
     const bool multi0 = row.Multi == u"0";
     const bool plainOrOnly = trans0 || !hasPlain;
-    auto line = [](int q, bool cables) { return TChargerDecision{true, q, cables}; };
+    auto line = [](qint64 q, bool cables) { return TChargerDecision{true, q, cables}; };
 
     if (cradleType == 1 && multiOption == 2) {
         if (c.S >= 1) {
@@ -254,7 +254,7 @@ void TDataModule1::CloseRawNoteTable()
     QSqlDatabase::removeDatabase(FRawNoteConnectionName);
 }
 
-bool TDataModule1::AppendNoteLine(const QString& code, const QString& description, int quantity)
+bool TDataModule1::AppendNoteLine(const QString& code, const QString& description, qint64 quantity)
 {
     if (!QSqlDatabase::contains(FRawNoteConnectionName))
         return fail(QStringLiteral("part-list table not open"));
@@ -278,6 +278,19 @@ bool TDataModule1::BuildPartList(const PartListOptions& options, const TMyList& 
     const QString raw = RawNoteTableFile();
     if (rawTableFile)
         *rawTableFile = raw;
+    // A quantity out of range (a damaged or hand-made project file) would be
+    // dropped (negative) or make the totals wrap: the list is not made.
+    for (int i = 0; i < devices.Count(); ++i) {
+        const auto* device = devices.ItemAs<TDevice>(i);
+        if (device && !DeviceQuantityValid(device->Quantity)) {
+            message(QStringLiteral("The quantity of %1 is %2. ")
+                            .arg(device->Description.isEmpty() ? device->Code : device->Description)
+                            .arg(device->Quantity) +
+                        DeviceQuantityRangeText,
+                    DataModuleErrorCaption);
+            return false;
+        }
+    }
     if (DefineNoteTable(raw) && OpenRawNoteTable()) {
         AddDeviceLines(devices);
         AddBaseStationLines(options);
@@ -318,7 +331,7 @@ void TDataModule1::AddBaseStationLines(const PartListOptions& options)
     AddPowerSupplies(options, code, options.baseStationCount);
 }
 
-void TDataModule1::AddCables(const PartListOptions& options, const QString& code, int quantity)
+void TDataModule1::AddCables(const PartListOptions& options, const QString& code, qint64 quantity)
 {
     if (!IsOpen())
         return;
@@ -337,7 +350,8 @@ void TDataModule1::AddCables(const PartListOptions& options, const QString& code
     }
 }
 
-void TDataModule1::AddAccessories(const PartListOptions& options, const QString& code, int quantity)
+void TDataModule1::AddAccessories(const PartListOptions& options, const QString& code,
+                                  qint64 quantity)
 {
     if (!IsOpen())
         return;
@@ -351,7 +365,7 @@ void TDataModule1::AddAccessories(const PartListOptions& options, const QString&
         return;
     while (query.next()) {
         const QString accessory = firstColumn(query, QStringLiteral("CODE"));
-        const int q = textOf(query, QStringLiteral("SINGLE")) == u"1" ? 1 : quantity;
+        const qint64 q = textOf(query, QStringLiteral("SINGLE")) == u"1" ? 1 : quantity;
         if (!AppendNoteLine(accessory, firstColumn(query, QStringLiteral("DESCRIPTION")), q))
             return;
         AddPowerSupplies(options, accessory, q);
@@ -359,7 +373,7 @@ void TDataModule1::AddAccessories(const PartListOptions& options, const QString&
 }
 
 void TDataModule1::AddPowerSupplies(const PartListOptions& options, const QString& code,
-                                    int quantity)
+                                    qint64 quantity)
 {
     if (!IsOpen())
         return;
@@ -390,7 +404,7 @@ void TDataModule1::AddChargerLines(const PartListOptions& options, const TMyList
         return;
 
     for (const QString& productLine : productLines) {
-        int total = 0;
+        qint64 total = 0;
         for (int i = 0; i < devices.Count(); ++i) {
             const auto* device = devices.ItemAs<TDevice>(i);
             if (device && device->ProductLine == productLine)
@@ -451,7 +465,7 @@ void TDataModule1::AddChargerLines(const PartListOptions& options, const TMyList
                 decision = DecideBoth(row, counts, options.cradleType, options.multiCradleOption,
                                       hasPlain);
             } else if (hasTrans) {
-                decision = {true, row.Trans == u"1" ? 1 : counts.T - 1, false};
+                decision = {true, row.Trans == u"1" ? qint64(1) : counts.T - 1, false};
             } else {
                 decision = {true, counts.T, false};
                 stop = true;
@@ -500,7 +514,7 @@ bool TDataModule1::PackNoteTable()
                                                "VALUES (?, ?, ?)"));
             while (ok && rows.next()) {
                 const QString code = rows.value(0).toString();
-                const int quantity = rows.value(2).toString().toInt();
+                const qint64 quantity = rows.value(2).toString().toLongLong();
                 update.addBindValue(quantity);
                 update.addBindValue(code);
                 ok = update.exec();

@@ -54,6 +54,18 @@ public:
     std::int32_t Selected = 0;
 };
 
+// Device quantities are whole numbers from 0 (not chosen) to this; the part
+// list refuses a larger or negative one instead of dropping or wrapping it,
+// and its totals cannot overflow.
+inline constexpr std::int32_t MaxDeviceQuantity = 100000;
+inline bool DeviceQuantityValid(qint64 quantity)
+{
+    return quantity >= 0 && quantity <= MaxDeviceQuantity;
+}
+// The message for a quantity out of that range.
+inline const QString DeviceQuantityRangeText =
+    QStringLiteral("Quantities are whole numbers from 0 to %1.").arg(MaxDeviceQuantity);
+
 class TDevice : public TMyListItem
 {
 public:

@@ -3,6 +3,8 @@
 
 #include "cli/Cli.h"
 
+#include "partlist/NetSettings.h"
+#include "partlist/Records.h"
 #include "performance/PerformanceModel.h"
 #include "plan/FormatFloat.h"
 
@@ -109,6 +111,8 @@ private slots:
     void partListBadInput();
     void optimiseTinyPlan();
     void optimisePlacesAndSaves();
+    void partListRefusesStoredQuantities_data();
+    void partListRefusesStoredQuantities();
     void optimiseBadInput_data();
     void optimiseBadInput();
     void renderPng();
@@ -694,6 +698,12 @@ void tst_Cli::newBadInput_data()
     QTest::newRow("device") << square +
                                    QStringList{QStringLiteral("--device"), QStringLiteral("NOPE=1")}
                             << QStringLiteral("no device NOPE");
+    const QStringList line{QStringLiteral("--product-line"), QStringLiteral("NB-ORB"),
+                           QStringLiteral("--device")};
+    for (const char* quantity : {"-5", "100001", "2147483648"})
+        QTest::addRow("device quantity %s", quantity)
+            << square + line + QStringList{QStringLiteral("ORB-110=") + QLatin1String(quantity)}
+            << DeviceQuantityRangeText;
     QTest::newRow("unknown flag") << square + QStringList{QStringLiteral("--colour")}
                                   << QStringLiteral("Unknown option 'colour'");
 }
@@ -852,6 +862,49 @@ void tst_Cli::partListBadInput()
     QCOMPARE(r.err.count(QLatin1Char('\n')), 1);
     QVERIFY2(r.err.contains(message), qPrintable(r.err));
     QFile::remove(project);
+}
+
+// A project file holding quantities a planner could not have typed (a
+// damaged or hand-made file) makes no part list: negative ones were dropped
+// without a word, and two of 2147483647 wrapped the cradle total.
+void tst_Cli::partListRefusesStoredQuantities_data()
+{
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("second");
+    QTest::newRow("negative") << -5 << 2;
+    QTest::newRow("two at the int32 limit") << 2147483647 << 2147483647;
+    QTest::newRow("one above the maximum") << MaxDeviceQuantity + 1 << 0;
+}
+
+void tst_Cli::partListRefusesStoredQuantities()
+{
+    QFETCH(int, first);
+    QFETCH(int, second);
+    const QString project = NewProject(
+        QStringLiteral("Stored") + QString::fromLatin1(QTest::currentDataTag()).remove(u' '),
+        {QStringLiteral("--perimeter"), Square, QStringLiteral("--product-line"),
+         QStringLiteral("NB-ORB"), QStringLiteral("--device"), QStringLiteral("ORB-110=1"),
+         QStringLiteral("--device"), QStringLiteral("ORB-140=1")});
+    QVERIFY(!project.isEmpty());
+    const QString nst = project.chopped(4) + QStringLiteral(".NST");
+    TNetSettings settings;
+    QVERIFY(ReadNetSettingsFile(nst, settings));
+    int set = 0;
+    for (int i = 0; i < settings.Devices.Count(); ++i) {
+        auto* device = settings.Devices.ItemAs<TDevice>(i);
+        if (device->Code == QLatin1String("ORB-110"))
+            device->Quantity = first, ++set;
+        else if (device->Code == QLatin1String("ORB-140"))
+            device->Quantity = second, ++set;
+    }
+    QCOMPARE(set, 2);
+    QVERIFY(WriteText(nst, NetSettingsToBytes(settings)));
+    const TRun r = Run({QStringLiteral("partlist"), project, QStringLiteral("--data"), FData,
+                        QStringLiteral("--csv")});
+    QCOMPARE(r.code, 1);
+    QVERIFY(r.out.isEmpty());
+    QVERIFY2(r.err.contains(DeviceQuantityRangeText), qPrintable(r.err));
+    QVERIFY2(r.err.contains(QString::number(first)), qPrintable(r.err));
 }
 
 void tst_Cli::optimiseTinyPlan()

@@ -16,6 +16,8 @@
 #include <QTableWidget>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace {
 
 QLabel* headerPanel(QWidget* parent, const QString& caption, int x, int width)
@@ -27,10 +29,20 @@ QLabel* headerPanel(QWidget* parent, const QString& caption, int x, int width)
     return panel;
 }
 
-bool readsAsInteger(const QString& text, int* value = nullptr)
+bool readsAsInteger(const QString& text, qint64* value = nullptr)
 {
     bool ok = false;
-    const int v = text.trimmed().toInt(&ok);
+    const qint64 v = text.trimmed().toLongLong(&ok);
+    if (value)
+        *value = v;
+    return ok;
+}
+
+// A quantity a device can have: a whole number from 0 to MaxDeviceQuantity.
+bool readsAsQuantity(const QString& text, qint64* value = nullptr)
+{
+    qint64 v = 0;
+    const bool ok = readsAsInteger(text, &v) && DeviceQuantityValid(v);
     if (value)
         *value = v;
     return ok;
@@ -228,12 +240,27 @@ bool TVXppDevSelection::IsSelectionValid() const
         const bool hasDevice = device != EmptyCellText;
         const bool hasQuantity = quantity != EmptyCellText;
         // A quantity that is not a number, or a device without one, would
-        // leave Finish to guess.
-        if ((hasQuantity && !readsAsInteger(quantity)) || (hasDevice && !hasQuantity))
+        // leave Finish to guess; one out of range would be dropped or wrap.
+        qint64 value = 0;
+        if ((hasQuantity && !readsAsQuantity(quantity, &value)) || (hasDevice && !hasQuantity))
+            return false;
+        if (hasDevice && !DeviceQuantityValid(DeviceTotal(device, row) + value))
             return false;
         complete = complete || (hasDevice && hasQuantity);
     }
     return complete;
+}
+
+qint64 TVXppDevSelection::DeviceTotal(const QString& device, int exceptRow) const
+{
+    qint64 total = 0;
+    for (int row = 0; row < RowCount(); ++row) {
+        qint64 value = 0;
+        if (row != exceptRow && Cell(row, colDevice) == device &&
+            readsAsQuantity(Cell(row, colQuantity), &value))
+            total += value;
+    }
+    return total;
 }
 
 void TVXppDevSelection::SendSelectionState()
@@ -386,14 +413,22 @@ bool TVXppDevSelection::edtQtyKeyDown(int key)
 {
     if (key != Qt::Key_Return && key != Qt::Key_Enter)
         return false;
-    if (readsAsInteger(edtQty->text())) {
+    qint64 value = 0;
+    QString refusal;
+    if (!readsAsInteger(edtQty->text(), &value))
+        refusal = NotAnIntegerText;
+    else if (!DeviceQuantityValid(value) ||
+             (EditRow >= 0 && EditRow < RowCount() && Cell(EditRow, colDevice) != EmptyCellText &&
+              !DeviceQuantityValid(DeviceTotal(Cell(EditRow, colDevice), EditRow) + value)))
+        refusal = DeviceQuantityRangeText;
+    if (refusal.isEmpty()) {
         WriteQuantityFromEdit();
         edtQty->hide();
     } else {
         if (OnMessage)
-            OnMessage(NotAnIntegerText, QStringLiteral("Error"));
+            OnMessage(refusal, QStringLiteral("Error"));
         else
-            QMessageBox::critical(this, QStringLiteral("Error"), NotAnIntegerText);
+            QMessageBox::critical(this, QStringLiteral("Error"), refusal);
         edtQty->setFocus();
     }
     return true;
@@ -446,14 +481,15 @@ void TVXppDevSelection::WizardFinish()
         if (auto* device = DeviceList->ItemAs<TDevice>(i))
             device->Quantity = 0;
     for (int row = 0; row < RowCount(); ++row) {
-        int quantity = 0;
-        if (!readsAsInteger(Cell(row, colQuantity), &quantity))
+        qint64 quantity = 0;
+        if (!readsAsQuantity(Cell(row, colQuantity), &quantity))
             continue;
         const QString name = Cell(row, colDevice);
         for (int i = 0; i < DeviceList->Count(); ++i) {
             auto* device = DeviceList->ItemAs<TDevice>(i);
             if (device && device->Description == name) {
-                device->Quantity += quantity;
+                device->Quantity = std::int32_t(
+                    std::min<qint64>(qint64(device->Quantity) + quantity, MaxDeviceQuantity));
                 break;
             }
         }

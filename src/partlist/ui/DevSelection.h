@@ -49,7 +49,11 @@ public:
 
     void FillProductLines();
     void FillDevices(const QString& productLineName);
+    // Every row with a device has a quantity from 0 to MaxDeviceQuantity, the
+    // rows of one device add up to no more, and at least one row is complete.
     bool IsSelectionValid() const;
+    // The quantities of `device` in every row but `exceptRow`.
+    qint64 DeviceTotal(const QString& device, int exceptRow = -1) const;
     void AddEmptyRow();
     void HideEditors();
     // Writes a cell and tells the host whether Finish may be pressed.

@@ -294,6 +294,82 @@ private slots:
         QVERIFY(h.nextEnabled());
     }
 
+    // Quantities are whole numbers from 0 to MaxDeviceQuantity: -5 was taken
+    // (and the devices silently left out of the part list), 2147483647 twice
+    // wrapped the cradle total.
+    void quantityRange_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("negative") << QStringLiteral("-5") << false;
+        QTest::newRow("above the maximum") << QStringLiteral("100001") << false;
+        QTest::newRow("int32 limit") << QStringLiteral("2147483647") << false;
+        QTest::newRow("beyond int32") << QStringLiteral("99999999999") << false;
+        QTest::newRow("maximum") << QStringLiteral("100000") << true;
+        QTest::newRow("zero") << QStringLiteral("0") << true;
+    }
+
+    void quantityRange()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, accepted);
+        TProject p;
+        p.device(1)->Quantity = 2;
+        THosted<TVXppDevSelection> h(&p.devices, &p.lines, &p.network);
+        QStringList messages;
+        h.page.OnMessage = [&](const QString& text, const QString& caption) {
+            messages.append(caption + u':' + text);
+        };
+        h.page.InitFromOptions(PartListOptions());
+        h.show();
+        QTableWidget* list = h.page.lvSelectedDev;
+        const QPoint cell = QRect(list->columnViewportPosition(2), list->rowViewportPosition(0),
+                                  list->columnWidth(2), list->rowHeight(0))
+                                .center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell);
+        QTest::keyClicks(h.page.edtQty, typed);
+        QTest::keyClick(h.page.edtQty, Qt::Key_Return);
+        if (accepted) {
+            QCOMPARE(messages, QStringList{});
+            QCOMPARE(h.page.Cell(0, 2), typed);
+            QVERIFY(h.nextEnabled());
+            h.page.WizardMessage(WZ_FINISH);
+            QCOMPARE(p.device(1)->Quantity, typed.toInt());
+            return;
+        }
+        QCOMPARE(messages, QStringList{QStringLiteral(
+                               "Error:Quantities are whole numbers from 0 to 100000.")});
+        QCOMPARE(h.page.Cell(0, 2), QStringLiteral("2"));
+        QVERIFY(h.page.edtQty->isVisible());
+        // Left by moving the focus away, the text stands in the cell and
+        // Finish stays disabled.
+        h.page.Add->setFocus(Qt::TabFocusReason);
+        QCOMPARE(h.page.Cell(0, 2), typed);
+        QVERIFY(!h.nextEnabled());
+    }
+
+    // Rows of one device add up; their sum is a quantity like any other.
+    void rowsOfOneDeviceStayInRange()
+    {
+        TProject p;
+        p.device(1)->Quantity = 60000;
+        TVXppDevSelection page(&p.devices, &p.lines, &p.network);
+        QStringList messages;
+        page.OnMessage = [&](const QString& text, const QString&) { messages << text; };
+        page.InitFromOptions(PartListOptions());
+        QVERIFY(page.IsSelectionValid());
+        page.AddEmptyRow();
+        page.SetCell(QStringLiteral("Narrow band line"), 1, 0);
+        page.SetCell(QStringLiteral("Alpha terminal"), 1, 1);
+        page.SetCell(QStringLiteral("40000"), 1, 2);
+        QVERIFY(page.IsSelectionValid());
+        page.SetCell(QStringLiteral("40001"), 1, 2);
+        QVERIFY(!page.IsSelectionValid());
+        page.SetCell(QStringLiteral("40000"), 1, 2);
+        page.WizardMessage(WZ_FINISH);
+        QCOMPARE(p.device(1)->Quantity, MaxDeviceQuantity);
+    }
+
     void rowsWithTheSameDeviceAddUp()
     {
         TProject p;
