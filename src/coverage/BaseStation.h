@@ -15,6 +15,7 @@
 // station zoom scales them when circles are drawn or regions built.
 
 #include "plan/BinaryStream.h"
+#include "plan/PenBrushRecord.h"
 #include "plan/PixelRegion.h"
 
 #include <QBrush>
@@ -66,13 +67,15 @@ public:
 
     // Pens and brushes: copies of the editor's, set by the editor
     // (InitBaseStationPensAndBrushes) or read from the station's record.
-    QPen BSPen;                 // outline of both circles on a canvas
-    QPen AreaPen;               // pen of the covered-area fills
-    QBrush AreaMinBrush;        // inner covered area
-    QBrush AreaMaxBrush;        // outer covered area
-    QBrush AreaMaxBrushOverlap; // area of two or more outer circles
-    QBrush BSMinBrush;          // inner circle
-    QBrush BSMaxBrush;          // outer circle
+    // They keep the records they were read from (TRecordPen), so that a
+    // station read and written again gives the same bytes.
+    TRecordPen BSPen;                 // outline of both circles on a canvas
+    TRecordPen AreaPen;               // pen of the covered-area fills
+    TRecordBrush AreaMinBrush;        // inner covered area
+    TRecordBrush AreaMaxBrush;        // outer covered area
+    TRecordBrush AreaMaxBrushOverlap; // area of two or more outer circles
+    TRecordBrush BSMinBrush;          // inner circle
+    TRecordBrush BSMaxBrush;          // outer circle
 
     int ID = 0;
     // Shown by the host; the preview station is hidden outside the add mode.

@@ -392,9 +392,10 @@ private:
     std::unique_ptr<TMyBaseStationList> FBaseStations;
     std::unique_ptr<TMyBaseStation> FPreviewStation;
 
-    // pens and brushes, and the copies ResetComponent restores
-    QBrush FBSMaxBrush, FBSMinBrush, FAreaMaxBrush, FAreaMaxBrushOverlap, FAreaMinBrush;
-    QPen FBSPen, FAreaPen;
+    // pens and brushes (with the records a plan file gave them), and the
+    // copies ResetComponent restores
+    TRecordBrush FBSMaxBrush, FBSMinBrush, FAreaMaxBrush, FAreaMaxBrushOverlap, FAreaMinBrush;
+    TRecordPen FBSPen, FAreaPen;
     QBrush FDefBSMaxBrush, FDefBSMinBrush, FDefAreaMaxBrush, FDefAreaMaxBrushOverlap,
         FDefAreaMinBrush;
     QPen FDefBSPen, FDefAreaPen, FDefPerimeterPen, FDefBoundaryPen;

@@ -140,3 +140,79 @@ void ReadBrushRecord(BinaryReader& reader, QBrush& brush)
     brush.setColor(ColorFromTColor(color));
     brush.setStyle(BrushStyleFromOrdinal(style));
 }
+
+std::optional<TStoredRecord> TRecordPen::Record() const
+{
+    if (FRecord && color() == FReadColor && style() == FReadStyle)
+        return FRecord;
+    return std::nullopt;
+}
+
+void TRecordPen::SetRecord(TStoredRecord record)
+{
+    setColor(ColorFromTColor(record.Color));
+    setStyle(PenStyleFromOrdinal(record.Style));
+    FRecord = record;
+    FReadColor = color();
+    FReadStyle = style();
+}
+
+std::optional<TStoredRecord> TRecordBrush::Record() const
+{
+    if (FRecord && color() == FReadColor && style() == FReadStyle)
+        return FRecord;
+    return std::nullopt;
+}
+
+void TRecordBrush::SetRecord(TStoredRecord record)
+{
+    setColor(ColorFromTColor(record.Color));
+    setStyle(BrushStyleFromOrdinal(record.Style));
+    FRecord = record;
+    FReadColor = color();
+    FReadStyle = style();
+}
+
+namespace {
+
+void WriteRecord(BinaryWriter& writer, TStoredRecord record)
+{
+    writer.writeUInt32(record.Color);
+    writer.writeUInt8(record.Style);
+}
+
+TStoredRecord ReadRecord(BinaryReader& reader)
+{
+    TStoredRecord record;
+    record.Color = reader.readUInt32();
+    record.Style = reader.readUInt8();
+    return record;
+}
+
+} // namespace
+
+void WritePenRecord(BinaryWriter& writer, const TRecordPen& pen)
+{
+    if (const auto record = pen.Record())
+        WriteRecord(writer, *record);
+    else
+        WritePenRecord(writer, static_cast<const QPen&>(pen));
+}
+
+void ReadPenRecord(BinaryReader& reader, TRecordPen& pen)
+{
+    pen.SetRecord(ReadRecord(reader));
+}
+
+void WriteBrushRecord(BinaryWriter& writer, const TRecordBrush& brush)
+{
+    if (const auto record = brush.Record())
+        WriteRecord(writer, *record);
+    else
+        WriteBrushRecord(writer, static_cast<const QBrush&>(brush));
+}
+
+void ReadBrushRecord(BinaryReader& reader, TRecordBrush& brush)
+{
+    brush.SetRecord(ReadRecord(reader));
+}

@@ -17,6 +17,7 @@
 #include <QPen>
 
 #include <cstdint>
+#include <optional>
 
 // A stored colour. Values with a non-zero top byte name a system colour (by
 // its index in the low byte) rather than an RGB value.
@@ -28,12 +29,71 @@ TColor TColorFromColor(const QColor& color);
 
 // Style ordinals <-> Qt styles, through one table each way. Qt has no
 // inside-frame pen: ordinal 6 reads as a solid pen (what it draws for the thin
-// pens used here) and is written back as 0. Ordinals outside the tables read as
-// solid.
+// pens used here); a plain Qt pen is written back as 0, a TRecordPen as the 6
+// it read. Ordinals outside the tables read as solid.
 Qt::PenStyle PenStyleFromOrdinal(std::uint8_t ordinal);
 std::uint8_t PenStyleToOrdinal(Qt::PenStyle style);
 Qt::BrushStyle BrushStyleFromOrdinal(std::uint8_t ordinal);
 std::uint8_t BrushStyleToOrdinal(Qt::BrushStyle style);
+
+// A pen or brush that keeps the record it was read from. The stored colour
+// may name a system colour (top byte set) and the style may be one Qt has no
+// style for (pen style 6, inside-frame, or an ordinal beyond the tables):
+// both are painted with the nearest Qt colour and style, but a record read
+// and written again gives the same bytes, as long as the colour and the style
+// were not changed since. Assigning a plain QPen or QBrush (a new choice)
+// forgets the record.
+struct TStoredRecord
+{
+    TColor Color = 0;
+    std::uint8_t Style = 0;
+};
+
+class TRecordPen : public QPen
+{
+public:
+    using QPen::QPen;
+    TRecordPen() = default;
+    TRecordPen(const QPen& pen) : QPen(pen) {}
+    TRecordPen& operator=(const QPen& pen)
+    {
+        QPen::operator=(pen);
+        FRecord.reset();
+        return *this;
+    }
+
+    // The record read into this pen, while its colour and style are still
+    // the ones set from it.
+    std::optional<TStoredRecord> Record() const;
+    void SetRecord(TStoredRecord record);
+
+private:
+    std::optional<TStoredRecord> FRecord;
+    QColor FReadColor;
+    Qt::PenStyle FReadStyle = Qt::SolidLine;
+};
+
+class TRecordBrush : public QBrush
+{
+public:
+    using QBrush::QBrush;
+    TRecordBrush() = default;
+    TRecordBrush(const QBrush& brush) : QBrush(brush) {}
+    TRecordBrush& operator=(const QBrush& brush)
+    {
+        QBrush::operator=(brush);
+        FRecord.reset();
+        return *this;
+    }
+
+    std::optional<TStoredRecord> Record() const;
+    void SetRecord(TStoredRecord record);
+
+private:
+    std::optional<TStoredRecord> FRecord;
+    QColor FReadColor;
+    Qt::BrushStyle FReadStyle = Qt::SolidPattern;
+};
 
 void WritePenRecord(BinaryWriter& writer, const QPen& pen);
 // Sets colour and style of `pen`; throws StreamError on a short record.
@@ -41,6 +101,11 @@ void ReadPenRecord(BinaryReader& reader, QPen& pen);
 void WriteBrushRecord(BinaryWriter& writer, const QBrush& brush);
 // Sets colour and style of `brush`; throws StreamError on a short record.
 void ReadBrushRecord(BinaryReader& reader, QBrush& brush);
+// The same for record pens and brushes: what was read is written back.
+void WritePenRecord(BinaryWriter& writer, const TRecordPen& pen);
+void ReadPenRecord(BinaryReader& reader, TRecordPen& pen);
+void WriteBrushRecord(BinaryWriter& writer, const TRecordBrush& brush);
+void ReadBrushRecord(BinaryReader& reader, TRecordBrush& brush);
 
 constexpr int PenRecordSize = 5;
 constexpr int BrushRecordSize = 5;

@@ -180,8 +180,8 @@ public:
     Qt::CursorShape Cursor() const { return FCursor; }
 
     // The editor's pens, drawn with (the perimeter's and the obstacles').
-    QPen PerimeterPen{QColor(Qt::blue), 2};
-    QPen BoundaryPen{QColor(Qt::red), 2};
+    TRecordPen PerimeterPen{QColor(Qt::blue), 2};
+    TRecordPen BoundaryPen{QColor(Qt::red), 2};
 
     TPerimeter& Perimeter() { return FPerimeter; }
     const TPerimeter& Perimeter() const { return FPerimeter; }

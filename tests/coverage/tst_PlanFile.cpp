@@ -46,6 +46,7 @@ private slots:
     void roundTrip();
     void zoomTwoSavesUnzoomedSide();
     void penWidthsKept();
+    void storedPensAndBrushesRoundTrip();
     void cutInsideStationList();
     void nextIdAfterRead();
     void saveErrorReachesCaller();
@@ -131,6 +132,55 @@ void tst_PlanFile::zoomTwoSavesUnzoomedSide()
     QVERIFY(other.ReadFromBytes(atTwo));
     QCOMPARE(other.GetPxSide(), 20);
     QCOMPARE(other.GetPixelArea(), 19.0 * 14 - 9);
+}
+
+// Pens and brushes with system colours (top byte set), pen style 6 (inside
+// frame) and styles Qt has no form for are painted with the nearest colour
+// and style, but read and written again they give the bytes that were read;
+// a station added later takes them as the editor holds them.
+void tst_PlanFile::storedPensAndBrushesRoundTrip()
+{
+    TPlanModel model;
+    Drawn(model);
+    QByteArray bytes = model.SaveToBytes();
+    // The nine records after cell side and rays: two station pens, five
+    // brushes, the perimeter and obstacle pens.
+    constexpr int first = 12;
+    const std::uint8_t styles[9] = {6, 6, 9, 0, 7, 200, 1, 6, 5};
+    const std::uint32_t colours[9] = {0x8000000Fu, 0xFF000005u, 0x80000012u,
+                                      0x00123456u, 0x80000001u, 0x02FFFFFFu,
+                                      0x8000000Du, 0x80000008u, 0x00FF8000u};
+    for (int i = 0; i < 9; ++i) {
+        BinaryWriter w;
+        w.writeUInt32(colours[i]);
+        w.writeUInt8(styles[i]);
+        bytes.replace(first + 5 * i, 5, w.bytes());
+    }
+
+    TPlanModel other;
+    SetUp(other);
+    QVERIFY(other.ReadFromBytes(bytes));
+    QCOMPARE(testsupport::hex(other.SaveToBytes()), testsupport::hex(bytes));
+    // Painted: style 6 draws solid, the unknown brush styles solid.
+    QCOMPARE(other.BSPen().style(), Qt::SolidLine);
+    QCOMPARE(other.BSMaxBrush().style(), Qt::NoBrush);
+    QCOMPARE(other.AreaMinBrush().style(), Qt::SolidPattern);
+    QCOMPARE(other.BoundaryPen().style(), Qt::NoPen);
+
+    // A station placed now carries the editor's records.
+    PlaceStation(other, QPoint(400, 140));
+    QCOMPARE(other.GetBaseStationsCount(), 4);
+    const QByteArray withStation = other.SaveToBytes();
+    const QByteArray stationRecords = bytes.mid(first, 35);
+    QCOMPARE(withStation.count(stationRecords), 2);
+    TPlanModel third;
+    SetUp(third);
+    QVERIFY(third.ReadFromBytes(withStation));
+    QCOMPARE(testsupport::hex(third.SaveToBytes()), testsupport::hex(withStation));
+
+    // A colour chosen by the planner is stored as the plain colour it is.
+    third.SetBSPen(QPen(QColor(1, 2, 3), 1, Qt::DashLine));
+    QCOMPARE(testsupport::hex(third.SaveToBytes().mid(first, 5)), QStringLiteral("01 02 03 00 01"));
 }
 
 void tst_PlanFile::penWidthsKept()

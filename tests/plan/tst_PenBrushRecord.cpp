@@ -95,6 +95,75 @@ private slots:
         QCOMPARE(ColorFromTColor(0x00030201u), QColor(1, 2, 3));
     }
 
+    // Record pens and brushes give back the bytes they read: system colours,
+    // the inside-frame pen and ordinals beyond Qt's styles included.
+    void recordsRoundTrip_data()
+    {
+        QTest::addColumn<QByteArray>("record");
+        QTest::addColumn<bool>("pen");
+        QTest::newRow("pen, system colour") << QByteArray::fromHex("0F00008000") << true;
+        QTest::newRow("pen, inside frame") << QByteArray::fromHex("0080FF0006") << true;
+        QTest::newRow("pen, system colour, inside frame")
+            << QByteArray::fromHex("050000FF06") << true;
+        QTest::newRow("pen, unknown style") << QByteArray::fromHex("11223300C8") << true;
+        QTest::newRow("brush, system colour") << QByteArray::fromHex("0D00008007") << false;
+        QTest::newRow("brush, unknown style") << QByteArray::fromHex("1122330009") << false;
+        QTest::newRow("plain brush") << QByteArray::fromHex("FF00800007") << false;
+    }
+
+    void recordsRoundTrip()
+    {
+        QFETCH(QByteArray, record);
+        QFETCH(bool, pen);
+        BinaryReader reader(record);
+        BinaryWriter writer;
+        if (pen) {
+            TRecordPen p(Qt::black, 4);
+            ReadPenRecord(reader, p);
+            QCOMPARE(p.width(), 4);
+            WritePenRecord(writer, p);
+            // A copy keeps the record; the painted colour is a real one.
+            const TRecordPen copy = p;
+            BinaryWriter again;
+            WritePenRecord(again, copy);
+            QCOMPARE(again.bytes(), record);
+            QVERIFY(p.color().isValid());
+        } else {
+            TRecordBrush b;
+            ReadBrushRecord(reader, b);
+            WriteBrushRecord(writer, b);
+        }
+        QVERIFY(reader.atEnd());
+        QCOMPARE(testsupport::hex(writer.bytes()), testsupport::hex(record));
+    }
+
+    // Once the planner changes a pen or brush, the record read is forgotten.
+    void changedRecordsWriteTheirNewValues()
+    {
+        TRecordPen pen;
+        BinaryReader penReader(QByteArray::fromHex("0F00008006"));
+        ReadPenRecord(penReader, pen);
+        pen.setColor(QColor(1, 2, 3));
+        BinaryWriter changed;
+        WritePenRecord(changed, pen);
+        QCOMPARE(testsupport::hex(changed.bytes()), QStringLiteral("01 02 03 00 00"));
+
+        BinaryReader again(QByteArray::fromHex("0F00008006"));
+        ReadPenRecord(again, pen);
+        pen = QPen(Qt::red, 2, Qt::DotLine);
+        BinaryWriter replaced;
+        WritePenRecord(replaced, pen);
+        QCOMPARE(testsupport::hex(replaced.bytes()), QStringLiteral("FF 00 00 00 02"));
+
+        TRecordBrush brush;
+        BinaryReader brushReader(QByteArray::fromHex("0D00008009"));
+        ReadBrushRecord(brushReader, brush);
+        brush.setStyle(Qt::CrossPattern);
+        BinaryWriter restyled;
+        WriteBrushRecord(restyled, brush);
+        QCOMPARE(testsupport::hex(restyled.bytes().right(1)), QStringLiteral("06"));
+    }
+
     void shortRecordsThrow()
     {
         QPen pen;
