@@ -18,6 +18,7 @@
 //   MainFormSurvey.cpp    Export Survey Report (beyond the classic window;
 //                         the report itself in report/)
 
+#include "app/DocumentFolders.h"
 #include "app/PlanEditorPort.h"
 #include "coverage/PlanPrintout.h"
 #include "partlist/NetSettings.h"
@@ -144,6 +145,9 @@ public:
     TVXWizard* VXWizard1 = nullptr;
     TVXWizard& Wizard();
     TSaveForm* SaveForm = nullptr; // owned by the window (QObject child)
+    // Where the file dialogs start (Open, Save As, Load Image, Export); the
+    // settings store keeps them from the first show on.
+    TDocumentFolders Folders;
 
     TPlanEditorPort& GridPanel1() { return *FEditor; }
 
@@ -179,6 +183,9 @@ public:
     std::int32_t PerfBaseStations = 1;
     QStringList RecentFiles;
     ::PartListOptions PartListOptions{};
+    // The project's saved part-list table (its N.DB), "" when it has none
+    // yet: a Save As into another folder takes it along.
+    QString PartListFile;
     QString ProgramFolder; // with a trailing separator
     QString DataFolder;    // the Data folder (working files, catalogue)
 
@@ -287,6 +294,13 @@ public:
     // positive number).
     TNetSettings NetSettingsFromWindow() const;
     bool NetSettingsToWindow(TNetSettings& settings);
+    // Where the next Open and Save As start: the folder holding this one.
+    void RememberProjectsFolder();
+    // The working part-list table a new part list is built into (Data folder).
+    QString WorkingPartListFile() const;
+    // Removes the working part-list tables: they belong to the open project
+    // only (New, Open and Close call it).
+    void DiscardWorkingPartList();
 
     // ---- actions ----------------------------------------------------------------------
     QAction *alNew, *alOpen, *alSave, *alSaveAs, *alClose, *alPrint, *alExit;

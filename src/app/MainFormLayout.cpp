@@ -4,6 +4,7 @@
 #include "app/MainForm.h"
 #include "app/SelectBrushDialog.h"
 #include "app/ToolBarIcons.h"
+#include "scale/ui/PlantScale.h"
 
 #include <QActionGroup>
 #include <QCheckBox>
@@ -18,6 +19,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -25,14 +28,21 @@ namespace {
 constexpr int StatusPanelWidths[TForm1::StatusPanelCount] = {150, 100, 100, 200, 190, 70, 50};
 constexpr int SideButtonSize = 30;
 
-// A status-bar panel asks for its own width but may be narrowed, cutting its
-// text, when the window is narrower than all panels together; a plain label
-// insists on its text's width and the panels would be drawn over each other.
+// A status-bar panel asks for its design width, or for its text's when the
+// text is wider ("Current scale :    1.25 ( m/ division ) " does not fit in
+// 190 pixels of today's fonts), so that the whole text shows whenever the
+// window is wide enough; it may be narrowed, cutting its text, when the
+// window is narrower than all panels together (a plain label insists on its
+// text's width and the panels would be drawn over each other).
 class TStatusPanel : public QLabel
 {
 public:
     TStatusPanel(int width, QWidget* parent) : QLabel(parent), FWidth(width) {}
-    QSize sizeHint() const override { return {FWidth, QLabel::sizeHint().height()}; }
+    QSize sizeHint() const override
+    {
+        const QSize text = QLabel::sizeHint();
+        return {std::max(FWidth, text.width()), text.height()};
+    }
     QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
 
 private:
@@ -93,6 +103,13 @@ TForm1::TForm1(std::unique_ptr<TPlanEditorPort> editor, QWidget* parent)
     CreateToolBars();
     CreateStatusBar();
     ConnectCommands();
+    // The scale window starts where pictures were taken last.
+    PlantScale1->StartFolder = [this] {
+        return Folders.StartFolder(TDocumentFolders::TKind::Pictures);
+    };
+    PlantScale1->OnFolderUsed = [this](const QString& folder) {
+        Folders.Remember(TDocumentFolders::TKind::Pictures, folder);
+    };
 
     setCentralWidget(FEditor->Widget());
     ConnectEditor();

@@ -6,6 +6,7 @@
 #include "app/StartDialog.h"
 #include "partlist/DataUnit.h"
 #include "performance/ui/ImportPerformanceData.h"
+#include "scale/ui/PlantScale.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -37,6 +38,8 @@ void TForm1::FormShow()
             MessageBox(QMessageBox::Critical, u"Error"_s, OpenDatabaseErrorText, QMessageBox::Ok);
     }
 
+    Folders.SetStore(SettingsStore);
+    PlantScale1->SetStore(SettingsStore);
     if (SettingsStore) {
         TRegistrySettings settings(*SettingsStore);
         settings.OnError = [this](const QString& text, const QString& caption) {
@@ -55,8 +58,8 @@ void TForm1::FormShow()
                                   this);
         };
         const QScreen* screen = QGuiApplication::primaryScreen();
-        const TWindowSettings window =
-            settings.ReadWindowSettings(screen ? screen->size() : QSize(1024, 768));
+        const TWindowSettings window = settings.ReadWindowSettings(
+            screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768));
         ApplyWindowSettings(*this, window);
         RecentFiles = window.RecentFiles;
         CurrentUnit = window.MeasureUnit;

@@ -9,6 +9,8 @@
 #include "partlist/ui/PreViewNote.h"
 #include "partlist/ui/VXWizard.h"
 
+#include <QFileInfo>
+
 using namespace Qt::StringLiterals;
 
 void TForm1::ConnectPartListCommands()
@@ -28,7 +30,10 @@ void TForm1::ShowPartListPreview(const QString& document)
 {
     TPreViewNoteForm preview(this);
     preview.FileName = document;
-    preview.ExportFolder = ProgramFolder;
+    preview.ExportFolder = [this] { return Folders.StartFolder(TDocumentFolders::TKind::Exports); };
+    preview.OnExported = [this](const QString& file) {
+        Folders.Remember(TDocumentFolders::TKind::Exports, QFileInfo(file).absolutePath());
+    };
     ExecDialog(preview);
 }
 
@@ -37,7 +42,6 @@ void TForm1::alDiBaExecute()
     if (!DataModule)
         return;
     TPartListCommands commands(*DataModule, Wizard(), this);
-    commands.ProgramFolder = ProgramFolder;
     commands.OnShowPreview = [this](const QString& document) { ShowPartListPreview(document); };
     commands.OnMessage = [this](const QString& text, const QString& caption) {
         MessageBox(QMessageBox::Critical, caption, text, QMessageBox::Ok);
@@ -63,7 +67,6 @@ void TForm1::alShowDiBaExecute()
     if (!DataModule)
         return;
     TPartListCommands commands(*DataModule, Wizard(), this);
-    commands.ProgramFolder = ProgramFolder;
     commands.OnShowPreview = [this](const QString& document) { ShowPartListPreview(document); };
     commands.OnMessage = [this](const QString& text, const QString& caption) {
         MessageBox(QMessageBox::Critical, caption, text, QMessageBox::Ok);

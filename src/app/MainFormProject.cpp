@@ -10,6 +10,7 @@
 #include "plan/BinaryStream.h"
 #include "plan/SafeSave.h"
 #include "project/ProjectFile.h"
+#include "project/ProjectPicture.h"
 
 #include <QActionGroup>
 #include <QDir>
@@ -55,6 +56,14 @@ void AppendRecords(const TMyList& from, TMyList& to)
         if (copy->Load(reader) == 0)
             to.Add(std::move(copy));
     }
+}
+
+bool SameFile(const QString& a, const QString& b)
+{
+    const QFileInfo first(a);
+    const QFileInfo second(b);
+    return first.exists() && second.exists() &&
+           first.canonicalFilePath() == second.canonicalFilePath();
 }
 
 QString DefaultOpenFileDialog(QWidget* owner, const QString& title, const QString& folder,
@@ -145,8 +154,10 @@ void TForm1::OpenProject(const QString& path)
     TWaitCursor wait;
     HasPartList = false;
     // The picture of the project closed before is not this one's; a save
-    // would otherwise copy it into this project.
+    // would otherwise copy it into this project. Nor is a part list left in
+    // the Data folder.
     ImagePath.clear();
+    DiscardWorkingPartList();
 
     const auto refuse = [this, &path](TProjectFileStatus status) {
         MessageBox(QMessageBox::Critical, ErrorCaption, ProjectFileMessage(status, path),
@@ -180,6 +191,8 @@ void TForm1::OpenProject(const QString& path)
         refuse(status);
         return;
     }
+    PartListFile.clear();
+    QString pictureProblem;
 
     for (const TProjectEntry& entry : project.Entries) {
         switch (entry.Kind) {
@@ -206,14 +219,22 @@ void TForm1::OpenProject(const QString& path)
             break;
         case TProjectEntryKind::PartList:
             HasPartList = true;
+            PartListFile = entry.Path;
             break;
-        case TProjectEntryKind::Picture:
-            ImagePath = entry.Path;
-            if (!FEditor->LoadBkImage(entry.Path, TransparentImage != 0)) {
-                fail();
-                return;
+        case TProjectEntryKind::Picture: {
+            // A picture that cannot be shown is told once, after the plan is
+            // open; the plan and the settings are the planner's work.
+            const QString problem = LoadProjectPicture(entry.Path, [this](const QString& file) {
+                return FEditor->LoadBkImage(file, TransparentImage != 0);
+            });
+            if (problem.isEmpty()) {
+                ImagePath = entry.Path;
+                pictureProblem.clear();
+            } else if (pictureProblem.isEmpty()) {
+                pictureProblem = problem;
             }
             break;
+        }
         case TProjectEntryKind::Other:
             break;
         }
@@ -225,6 +246,9 @@ void TForm1::OpenProject(const QString& path)
     AreasDirty = true;
     RecomputeAreas(true);
     UpdateStatusBar();
+    RememberProjectsFolder();
+    if (!pictureProblem.isEmpty())
+        MessageBox(QMessageBox::Warning, ProjectPictureCaption, pictureProblem, QMessageBox::Ok);
 }
 
 bool TForm1::SaveProject()
@@ -232,30 +256,41 @@ bool TForm1::SaveProject()
     TWaitCursor wait;
     const QString name = ProjectName(ProjectFolder);
     const QString pictureExtension = ImagePath.isEmpty() ? QString() : FileExtension(ImagePath);
-    const QString workingTable =
-        DataFolder.isEmpty() ? QString() : QDir(DataFolder).filePath(NoteFileName);
-    const bool movePartList =
-        HasPartList && !workingTable.isEmpty() && QFileInfo::exists(workingTable);
+    const QString partListTarget = ProjectFilePath(ProjectFolder, u".DB"_s);
+    const QString workingTable = WorkingPartListFile();
+    const bool newPartList = HasPartList && QFileInfo::exists(workingTable);
+    // Without a new list the project keeps the one it was opened or last
+    // saved with; Save As into another folder takes it along.
+    const QString partListSource = newPartList ? workingTable
+                                   : (HasPartList && QFileInfo(PartListFile).isFile() &&
+                                      !SameFile(PartListFile, partListTarget))
+                                       ? PartListFile
+                                       : QString();
 
     // Every file goes to a temporary file first; only when all of them are
     // written do they replace the previous ones, so a failure (a full disk,
     // a folder that cannot be written) leaves the previous project whole.
     TSaveBatch batch;
     QString error;
-    if (!batch.Add(ProjectFilePath(ProjectFolder, u".NST"_s),
-                   NetSettingsToBytes(NetSettingsFromWindow()), &error))
-        MessageBox(QMessageBox::Critical, NetSettingsCaption, NetSettingsWriteError,
-                   QMessageBox::Ok);
-    const bool saved =
+    const bool staged =
         batch.Add(ProjectFilePath(ProjectFolder, u".GRD"_s), FEditor->SaveToBytes(), &error) &&
         (ImagePath.isEmpty() ||
          StageProjectPicture(batch, ImagePath, FEditor->GetPicture(),
                              ProjectFilePath(ProjectFolder, pictureExtension), &error)) &&
-        (!movePartList ||
-         batch.AddCopy(workingTable, ProjectFilePath(ProjectFolder, u".DB"_s), &error)) &&
+        (partListSource.isEmpty() || batch.AddCopy(partListSource, partListTarget, &error)) &&
         batch.Add(ProjectFilePath(ProjectFolder, u".KVD"_s),
-                  ProjectFileBytes(name, HasPartList, pictureExtension), &error) &&
-        batch.Commit(&error);
+                  ProjectFileBytes(name, HasPartList, pictureExtension), &error);
+    // The net settings hold the grid step, the radii, the unit and the
+    // stations' records: without them the other files are no project, so a
+    // failure there saves nothing either (staged last, so that a folder that
+    // cannot be written at all is told as such).
+    if (staged && !batch.Add(ProjectFilePath(ProjectFolder, u".NST"_s),
+                             NetSettingsToBytes(NetSettingsFromWindow()), &error)) {
+        MessageBox(QMessageBox::Critical, NetSettingsCaption, NetSettingsWriteError,
+                   QMessageBox::Ok);
+        return false;
+    }
+    const bool saved = staged && batch.Commit(&error);
     if (!saved) {
         MessageBox(QMessageBox::Critical, ErrorCaption,
                    UnableToSaveProject + QDir::toNativeSeparators(ProjectFolder) + u"\n"_s + error,
@@ -264,18 +299,43 @@ bool TForm1::SaveProject()
     }
     // The table is in the project now; the working copy would only be
     // rebuilt by the next part list.
-    if (movePartList)
+    if (newPartList)
         QFile::remove(workingTable);
+    if (HasPartList)
+        PartListFile = partListTarget;
 
     SetProjectState(psSaved);
     AddRecentFile(RecentFiles, ProjectFilePath(ProjectFolder, u".KVD"_s));
     return true;
 }
 
+// The folder that holds the project's folder: where the next Open and Save
+// As start.
+void TForm1::RememberProjectsFolder()
+{
+    if (!ProjectFolder.isEmpty())
+        Folders.Remember(TDocumentFolders::TKind::Projects,
+                         QFileInfo(QDir::cleanPath(ProjectFolder)).absolutePath());
+}
+
+QString TForm1::WorkingPartListFile() const
+{
+    return DataFolder.isEmpty() ? QString() : QDir(DataFolder).filePath(NoteFileName);
+}
+
+void TForm1::DiscardWorkingPartList()
+{
+    if (DataFolder.isEmpty())
+        return;
+    const QDir data(DataFolder);
+    for (const QString& name : {NoteFileName, RawNoteFileName})
+        QFile::remove(data.filePath(name));
+}
+
 TForm1::TSaveOutcome TForm1::SaveProjectAs()
 {
     const QString name = ProjectFolder.isEmpty() ? QString() : ProjectName(ProjectFolder);
-    SaveForm->Prepare(ProgramFolder, name);
+    SaveForm->Prepare(Folders.StartFolder(TDocumentFolders::TKind::Projects), name);
     ExecDialog(*SaveForm);
     if (SaveForm->Cancelled)
         return TSaveOutcome::Cancelled;
@@ -286,6 +346,8 @@ TForm1::TSaveOutcome TForm1::SaveProjectAs()
     }
     const bool saved = SaveProject();
     UpdateCaption(true);
+    if (saved)
+        RememberProjectsFolder();
     return saved ? TSaveOutcome::Saved : TSaveOutcome::Failed;
 }
 
@@ -339,7 +401,8 @@ void TForm1::alOpenExecute()
 {
     if (!CloseProject())
         return;
-    const QString file = OpenFileDialog(this, u"Open"_s, ProgramFolder, OpenProjectFilter);
+    const QString file = OpenFileDialog(
+        this, u"Open"_s, Folders.StartFolder(TDocumentFolders::TKind::Projects), OpenProjectFilter);
     if (file.isEmpty()) {
         SetProjectState(psNone);
         UpdateCaption(false);
@@ -378,6 +441,16 @@ bool TForm1::CloseProject()
     ProductLineList.Clear();
     DeviceList.Clear();
     PartListOptions = {};
+    // Nothing of the closed project may reach the next one: a part list
+    // made for it and not saved would replace the next project's own on
+    // its save, and its picture and folder would still show.
+    DiscardWorkingPartList();
+    HasPartList = false;
+    PartListFile.clear();
+    ImagePath.clear();
+    TransparentImage = 0;
+    ProjectFolder.clear();
+    UpdateStatusBar();
     UpdateCaption(false);
     return true;
 }

@@ -39,13 +39,13 @@ std::unique_ptr<QSettings> TRegistrySettings::OpenUserSettings()
                                        u"Toverlin"_s);
 }
 
-TWindowPlacement TRegistrySettings::DefaultPlacement(QSize screenSize)
+TWindowPlacement TRegistrySettings::DefaultPlacement(const QRect& available)
 {
     TWindowPlacement placement;
-    placement.Width = DefaultWidth;
-    placement.Height = DefaultHeight;
-    placement.Left = (screenSize.width() - DefaultWidth) / 2;
-    placement.Top = (screenSize.height() - DefaultHeight) / 2;
+    placement.Width = available.width() * DefaultScreenPercent / 100;
+    placement.Height = available.height() * DefaultScreenPercent / 100;
+    placement.Left = available.left() + (available.width() - placement.Width) / 2;
+    placement.Top = available.top() + (available.height() - placement.Height) / 2;
     return placement;
 }
 
@@ -89,7 +89,7 @@ std::optional<int> TRegistrySettings::ReadInteger(const QString& name)
     return value;
 }
 
-TWindowSettings TRegistrySettings::ReadWindowSettings(QSize screenSize)
+TWindowSettings TRegistrySettings::ReadWindowSettings(const QRect& available)
 {
     TWindowSettings result;
     if (!OpenKey())
@@ -108,7 +108,7 @@ TWindowSettings TRegistrySettings::ReadWindowSettings(QSize screenSize)
         placement.Height = *v;
     if (placement.Top == -1 || placement.Left == -1 || placement.Width == -1 ||
         placement.Height == -1)
-        placement = DefaultPlacement(screenSize);
+        placement = DefaultPlacement(available);
     result.Placement = placement;
 
     const QString state = ReadString(WindowStateName);

@@ -11,7 +11,7 @@
 
 #include "plan/MeasureUnit.h"
 
-#include <QSize>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -71,22 +71,24 @@ class TRegistrySettings
 public:
     using TMessageEvent = std::function<void(const QString& text, const QString& caption)>;
 
-    static constexpr int DefaultWidth = 614;
-    static constexpr int DefaultHeight = 486;
     static constexpr int MaxRecentFiles = 10;
+    // Without a stored placement the window takes this share (in percent)
+    // of the screen's available area, centred on it. (The classic window
+    // opened at 614 x 486, where the tool bars overflow.)
+    static constexpr int DefaultScreenPercent = 80;
 
     explicit TRegistrySettings(QSettings& settings);
 
     // The user's own store: organisation "Vantorix", application "Toverlin".
     static std::unique_ptr<QSettings> OpenUserSettings();
 
-    // The centred window of default size on a screen of the given size.
-    static TWindowPlacement DefaultPlacement(QSize screenSize);
+    // The centred window of default size in a screen's available area.
+    static TWindowPlacement DefaultPlacement(const QRect& available);
 
     // Placement, window state, recent list, measure unit; then, when
     // "ImportData" is empty or "0", runs OnImportPerformanceTable and stores
     // "ImportData" = "1" whatever the import's outcome.
-    TWindowSettings ReadWindowSettings(QSize screenSize);
+    TWindowSettings ReadWindowSettings(const QRect& available);
     TToolBarSettings ReadToolBarSettings();
     // Everything but "ImportData". False when the store could not be written.
     bool WriteSettings(const TSavedSettings& values);

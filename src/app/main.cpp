@@ -2,6 +2,7 @@
 // plan editor and the windows it shows, the catalogue, then the event loop.
 
 #include "app/AboutDialog.h"
+#include "app/ApplicationIdentity.h"
 #include "app/GridPanelPort.h"
 #include "app/KestaArt.h"
 #include "app/MainForm.h"
@@ -30,7 +31,6 @@ int Run(QApplication& app)
         TSplashForm splash;
         splash.ShowFor(TSplashForm::DisplayMilliseconds());
     }
-    QApplication::setApplicationDisplayName(u"Vantorix KESTA"_s);
     QApplication::setWindowIcon(kestaart::ApplicationIcon());
 
     TForm1 form(std::make_unique<TGridPanelPort>());
@@ -62,7 +62,7 @@ int Run(QApplication& app)
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(u"KESTA"_s);
+    SetApplicationIdentity();
 
     // One KESTA per user: a second start ends here, silently.
     TSingleInstance instance;

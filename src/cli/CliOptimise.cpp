@@ -73,6 +73,7 @@ int CliOptimise(const QStringList& arguments, QTextStream& out, QTextStream& err
     QString error;
     if (!OpenCliProject(p.positionalArguments().first(), project, error))
         return bad(error);
+    WarnPictureProblem(project, QStringLiteral("optimise"), err);
     TNetSettings& settings = project.Document.NetSettings;
     const MEASUREUNIT unit = ProjectUnit(settings);
     TPlanModel& plan = project.Plan;

@@ -5,6 +5,7 @@
 
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QTextStream>
 
 #include <cmath>
 
@@ -30,6 +31,14 @@ bool OpenCliProject(const QString& file, TCliProject& project, QString& error)
         project.Plan.SetConvesionFactor(UnitFactor(unit) / ppm);
     project.Plan.SetMeasureUnitSymbol(UnitSymbol(unit));
     return true;
+}
+
+void WarnPictureProblem(const TCliProject& project, const QString& command, QTextStream& err)
+{
+    if (project.Document.PictureProblem.isEmpty())
+        return;
+    err << command << QStringLiteral(": ") << project.Document.PictureProblem << '\n';
+    err.flush();
 }
 
 bool MeasureAreas(TPlanModel& plan, double gridStep, MEASUREUNIT unit, TAreaFigures& figures)

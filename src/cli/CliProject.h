@@ -29,6 +29,10 @@ struct TCliProject
 // Opens `file` into `project`; false with the reason in `error`.
 bool OpenCliProject(const QString& file, TCliProject& project, QString& error);
 
+// Tells on `err` why the project's picture was not opened (the window's
+// message when it opens the same project); nothing when there is none.
+void WarnPictureProblem(const TCliProject& project, const QString& command, QTextStream& err);
+
 // The four figures of the window's status bar for a plan, in cells, in the
 // project's unit squared and in percent (inner and outer of the plan area,
 // overlap of the outer area, 0 when the divisor is 0; the plan area is 100 %

@@ -105,6 +105,7 @@ int CliRender(const QStringList& arguments, QTextStream& out, QTextStream& err)
     QString error;
     if (!OpenCliProject(p.positionalArguments().first(), project, error))
         return bad(error);
+    WarnPictureProblem(project, QStringLiteral("render"), err);
     if (p.isSet(survey))
         return RenderSurveyPage(project, p, p.value(png), out, err);
     QImage bitmap;

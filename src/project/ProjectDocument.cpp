@@ -4,6 +4,7 @@
 #include "coverage/PlanModel.h"
 #include "plan/SafeSave.h"
 #include "project/ProjectFile.h"
+#include "project/ProjectPicture.h"
 
 #include <QDir>
 #include <QFile>
@@ -47,12 +48,19 @@ bool OpenProjectDocument(const QString& projectFile, TPlanModel& plan, TProjectD
         case TProjectEntryKind::PartList:
             result.HasPartList = true;
             break;
-        case TProjectEntryKind::Picture:
-            result.ImagePath = entry.Path;
-            // A picture that cannot be shown leaves the plan without a
-            // background, as in the window; the figures do not depend on it.
-            plan.LoadBkImage(entry.Path, result.NetSettings.TransparentBackground != 0);
+        case TProjectEntryKind::Picture: {
+            const bool transparent = result.NetSettings.TransparentBackground != 0;
+            const QString problem = LoadProjectPicture(entry.Path, [&](const QString& file) {
+                return plan.LoadBkImage(file, transparent);
+            });
+            if (problem.isEmpty()) {
+                result.ImagePath = entry.Path;
+                result.PictureProblem.clear();
+            } else if (result.PictureProblem.isEmpty()) {
+                result.PictureProblem = problem;
+            }
             break;
+        }
         case TProjectEntryKind::Other:
             break;
         }

@@ -15,11 +15,16 @@ struct TProjectDocument
     QString Folder; // the project folder
     TNetSettings NetSettings;
     bool HasPartList = false;
-    QString ImagePath; // the picture the project lists, "" for none
+    QString ImagePath; // the picture shown, "" for none
+    // Why the picture the project lists is not shown ("" when it is, or when
+    // none is listed): the message the window gives when opening it.
+    QString PictureProblem;
 };
 
 // Opens a project file into `plan` and `document`. False with the message
-// the window would show (or the reason a listed file could not be read).
+// the window would show (or the reason a listed file could not be read). A
+// picture that cannot be shown opens the project without it, as the window
+// does, with the reason in `PictureProblem`.
 bool OpenProjectDocument(const QString& projectFile, TPlanModel& plan, TProjectDocument& document,
                          QString* message = nullptr);
 

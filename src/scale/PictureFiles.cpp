@@ -24,5 +24,16 @@ QList<TPictureFile> ListPictureFiles(const QString& folder)
 
 QString PictureSizeText(qint64 bytes)
 {
-    return QString::number(std::max<qint64>(bytes / 1024, 1)) + QStringLiteral(" KB");
+    // An empty file is no picture: "1 KB" would hide that.
+    return QString::number(bytes <= 0 ? 0 : std::max<qint64>(bytes / 1024, 1)) +
+           QStringLiteral(" KB");
+}
+
+QString UnreadablePictureText(const QString& path)
+{
+    const QFileInfo info(path);
+    return QStringLiteral("The file %1 cannot be shown: %2")
+        .arg(info.fileName(), info.size() == 0 ? QStringLiteral("it is empty.")
+                                               : QStringLiteral("it is not a picture that can be "
+                                                                "read, or it is damaged."));
 }

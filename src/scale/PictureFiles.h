@@ -15,5 +15,9 @@ struct TPictureFile
 
 QList<TPictureFile> ListPictureFiles(const QString& folder);
 
-// The "Size" column: whole kilobytes, cut, at least 1, then " KB".
+// The "Size" column: whole kilobytes, cut, at least 1, then " KB"; an empty
+// file shows "0 KB".
 QString PictureSizeText(qint64 bytes);
+
+// The message for a listed file that cannot be shown as a picture, naming it.
+QString UnreadablePictureText(const QString& path);

@@ -191,7 +191,7 @@ private slots:
     {
         QTest::addColumn<qint64>("bytes");
         QTest::addColumn<QString>("text");
-        QTest::newRow("empty file") << qint64(0) << "1 KB";
+        QTest::newRow("empty file") << qint64(0) << "0 KB"; // not a picture: no "1 KB"
         QTest::newRow("500 bytes") << qint64(500) << "1 KB";
         QTest::newRow("2047 bytes") << qint64(2047) << "1 KB";
         QTest::newRow("2048 bytes") << qint64(2048) << "2 KB";

@@ -44,7 +44,7 @@ bool TPartListCommands::ShowDocument(const QString& tableFile, const QString& pr
     } else {
         TPreViewNoteForm preview(FWindow);
         preview.FileName = document;
-        preview.ExportFolder = ProgramFolder;
+        preview.ExportFolder = ExportFolder;
         preview.exec();
     }
     return true;

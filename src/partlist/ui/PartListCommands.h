@@ -44,7 +44,8 @@ public:
     TPartListCommands(TDataModule1& data, TVXWizard& wizard, QWidget* window = nullptr);
 
     TCellFont CellFont;
-    QString ProgramFolder; // where the export dialog opens
+    // Where the preview's export dialog opens (its default when not set).
+    std::function<QString()> ExportFolder;
 
     // The project changed (a new part list and new options).
     std::function<void()> OnModified;

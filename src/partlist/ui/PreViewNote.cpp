@@ -10,6 +10,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QShowEvent>
+#include <QStandardPaths>
 #include <QStyle>
 #include <QTextBrowser>
 #include <QToolBar>
@@ -104,11 +105,14 @@ bool TPreViewNoteForm::ExportTo(const QString& target, QString* error) const
 
 void TPreViewNoteForm::tbSaveClick()
 {
+    const QString folder =
+        ExportFolder ? ExportFolder()
+                     : QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     QString name;
     if (OnAskExportName) {
-        name = OnAskExportName();
+        name = OnAskExportName(folder);
     } else {
-        QFileDialog dialog(this, QString(), ExportFolder, ExportFilter);
+        QFileDialog dialog(this, QString(), folder, ExportFilter);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setDefaultSuffix(QStringLiteral("htm"));
         if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
@@ -117,8 +121,11 @@ void TPreViewNoteForm::tbSaveClick()
     if (name.isEmpty())
         return;
     QString error;
-    if (ExportTo(name, &error))
+    if (ExportTo(name, &error)) {
+        if (OnExported)
+            OnExported(WithHtmExtension(name));
         return;
+    }
     const QString text = ExportErrorText + WithHtmExtension(name) + QStringLiteral(": ") + error;
     if (OnMessage)
         OnMessage(text);
@@ -130,6 +137,7 @@ void TPreViewNoteForm::tbPrintClick()
 {
     QPrinter printer;
     QPrintDialog dialog(&printer, this);
-    if (dialog.exec() == QDialog::Accepted)
+    const int result = ExecPrintDialog ? ExecPrintDialog(dialog) : dialog.exec();
+    if (result == QDialog::Accepted)
         WebBrowser1->print(&printer);
 }

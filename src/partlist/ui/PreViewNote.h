@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class QPrintDialog;
 class QTextBrowser;
 class QToolButton;
 
@@ -22,17 +23,27 @@ class TPreViewNoteForm : public QDialog
 public:
     explicit TPreViewNoteForm(QWidget* parent = nullptr);
 
-    // The document to show (a local file) and the folder the export dialog
-    // opens in.
+    // The document to show (a local file).
     QString FileName;
-    QString ExportFolder;
+    // The folder the export dialog opens in, asked when Export is pressed;
+    // the user's documents folder when not set (never the program folder,
+    // which an installed program cannot write and whose files an export
+    // could overwrite).
+    std::function<QString()> ExportFolder;
 
-    // Asks for the export file name; empty when cancelled. A save dialog
-    // when not set.
-    std::function<QString()> OnAskExportName;
+    // Asks for the export file name, starting in `folder`; empty when
+    // cancelled. A save dialog when not set.
+    std::function<QString(const QString& folder)> OnAskExportName;
 
     // Shows a message (the export's failure); a message box when not set.
     std::function<void(const QString& text)> OnMessage;
+
+    // Called with the file a successful export wrote.
+    std::function<void(const QString& file)> OnExported;
+
+    // Runs the print dialog; its exec() when not set (tests answer it, for
+    // instance by printing to a PDF file).
+    std::function<int(QPrintDialog& dialog)> ExecPrintDialog;
 
     // Copies the document to `target` (".htm" appended when the name has no
     // extension), replacing a file of that name only once the copy is whole;

@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QFileInfo>
+#include <QSettings>
 
 #include <cmath>
 
@@ -32,25 +33,64 @@ bool TPlantScale::Execute()
     return Run(nullptr, muMetres, nullptr);
 }
 
-bool TPlantScale::Run(const QString* path, MEASUREUNIT unit, const bool* transparent)
+void TPlantScale::SetStore(QSettings* store)
 {
-    TScaleForm form(FParentWindow);
+    FStore = store;
+}
+
+QByteArray TPlantScale::WindowState() const
+{
+    if (!FWindowState.isEmpty() || !FStore)
+        return FWindowState;
+    const QVariant stored = FStore->value(StoreName);
+    return stored.typeId() == QMetaType::QString
+               ? QByteArray::fromBase64(stored.toString().toLatin1())
+               : QByteArray();
+}
+
+void TPlantScale::KeepWindowState(const QByteArray& state)
+{
+    FWindowState = state;
+    if (FStore)
+        FStore->setValue(StoreName, QString::fromLatin1(state.toBase64()));
+}
+
+void TPlantScale::OpenStart(TScaleForm& form, const QString* path)
+{
     if (path != nullptr && !path->isEmpty()) {
         const QFileInfo info(*path);
         if (info.isFile()) {
             if (form.OpenFolder(info.absolutePath()))
                 form.SelectFile(info.fileName());
-        } else if (info.isDir()) {
+            return;
+        }
+        if (info.isDir()) {
             form.OpenFolder(info.absoluteFilePath());
+            return;
         }
     }
+    if (StartFolder) {
+        const QString folder = StartFolder();
+        if (!folder.isEmpty() && QFileInfo(folder).isDir())
+            form.OpenFolder(folder);
+    }
+}
+
+bool TPlantScale::Run(const QString* path, MEASUREUNIT unit, const bool* transparent)
+{
+    TScaleForm form(FParentWindow);
+    OpenStart(form, path);
     form.SetUnit(unit);
     if (transparent != nullptr)
         form.chktransp->setChecked(*transparent);
-    form.resize(FWidth, FHeight);
+    if (!form.RestoreState(WindowState()))
+        form.resize(FWidth, FHeight);
     if (OnWindowCreated)
         OnWindowCreated(&form);
     form.exec();
+    KeepWindowState(form.SaveState());
+    if (OnFolderUsed && !form.CurrentFolder().isEmpty())
+        OnFolderUsed(form.CurrentFolder());
 
     const TScaleMeasurement& m = form.Measurement();
     FPixelsPerMeter = m.ScaleDefined() ? m.ComputedScale() : -1.0;

@@ -14,6 +14,7 @@
 
 #include <functional>
 
+class QSettings;
 class TScaleForm;
 
 class TPlantScale : public QObject
@@ -44,8 +45,26 @@ public:
     // Called with the window before it is shown (tests drive it from here).
     std::function<void(TScaleForm*)> OnWindowCreated;
 
+    // Beyond the classic window. Where the window starts when Execute's path
+    // names neither a picture nor a folder (the main window: the folder used
+    // last, else the user's "KESTA" documents folder); nothing when not set.
+    std::function<QString()> StartFolder;
+    // Called with the folder the window showed when it closed.
+    std::function<void(const QString& folder)> OnFolderUsed;
+    // The window opens with the size, place and splitters it was left with,
+    // in this run and, through `store` (observed; null: this run only), the
+    // next ones (the string value "ScaleWindow").
+    void SetStore(QSettings* store);
+    static inline const QString StoreName = QStringLiteral("ScaleWindow");
+
 private:
     bool Run(const QString* path, MEASUREUNIT unit, const bool* transparent);
+    void OpenStart(TScaleForm& form, const QString* path);
+    QByteArray WindowState() const;
+    void KeepWindowState(const QByteArray& state);
+
+    QSettings* FStore = nullptr;
+    QByteArray FWindowState;
 
     QPointer<QWidget> FParentWindow;
     double FPixelsPerMeter = -1.0;

@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QColorDialog>
+#include <QDataStream>
 #include <QDir>
 #include <QFileSystemModel>
 #include <QFontDatabase>
@@ -38,6 +39,10 @@ const QString MsgNotANumber = QStringLiteral("numeric format required");
 const QString MsgInvalid = QStringLiteral("invalid parameters : check the values you entered");
 const QString MsgNotCoherent =
     QStringLiteral("Data in the TreeView are not coherent with the File System.");
+const QString MsgNoChildren = QStringLiteral("The TreeView is not coerent with the File System !");
+
+// Version of the state SaveState writes: geometry, then the two splitters.
+constexpr quint32 StateVersion = 1;
 
 constexpr int LengthWindowDrop = 200; // below the scale window's top
 
@@ -137,23 +142,44 @@ TScaleForm::TScaleForm(QWidget* parent) : QDialog(parent)
     ScrollBox1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     ScrollBox1->setBackgroundRole(QPalette::Window);
 
-    auto* right = new QWidget;
-    auto* rightLayout = new QVBoxLayout(right);
-    rightLayout->setContentsMargins(0, 0, 0, 0);
-    rightLayout->setSpacing(2);
-    rightLayout->addWidget(ListView1, 1);
-    rightLayout->addWidget(toolBar);
-    rightLayout->addWidget(resultBar);
-    rightLayout->addWidget(ScrollBox1, 3);
+    // The picture area under its two tool bars; the file list above them
+    // behind a splitter, the folder tree beside both behind another.
+    auto* pictureArea = new QWidget;
+    auto* pictureLayout = new QVBoxLayout(pictureArea);
+    pictureLayout->setContentsMargins(0, 0, 0, 0);
+    pictureLayout->setSpacing(2);
+    pictureLayout->addWidget(toolBar);
+    pictureLayout->addWidget(resultBar);
+    pictureLayout->addWidget(ScrollBox1, 1);
 
-    auto* splitter = new QSplitter(Qt::Horizontal);
-    splitter->addWidget(TreeView1);
-    splitter->addWidget(right);
-    splitter->setStretchFactor(1, 1);
-    splitter->setSizes({180, 460});
-    auto* layout = new QHBoxLayout(this);
+    PictureSplitter = new QSplitter(Qt::Vertical);
+    PictureSplitter->setObjectName(QStringLiteral("PictureSplitter"));
+    PictureSplitter->addWidget(ListView1);
+    PictureSplitter->addWidget(pictureArea);
+    PictureSplitter->setStretchFactor(1, 3);
+    PictureSplitter->setChildrenCollapsible(false);
+    PictureSplitter->setSizes({120, 340});
+
+    FolderSplitter = new QSplitter(Qt::Horizontal);
+    FolderSplitter->setObjectName(QStringLiteral("FolderSplitter"));
+    FolderSplitter->addWidget(TreeView1);
+    FolderSplitter->addWidget(PictureSplitter);
+    FolderSplitter->setStretchFactor(1, 1);
+    FolderSplitter->setChildrenCollapsible(false);
+    FolderSplitter->setSizes({180, 460});
+
+    // A folder typed or pasted, as in a file manager's location bar.
+    edtPath = new QLineEdit;
+    edtPath->setObjectName(QStringLiteral("edtPath"));
+    edtPath->setClearButtonEnabled(true);
+    edtPath->setPlaceholderText(QStringLiteral("Type or paste a folder and press Enter"));
+    connect(edtPath, &QLineEdit::returnPressed, this, [this] { OpenPath(edtPath->text()); });
+
+    auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
-    layout->addWidget(splitter);
+    layout->setSpacing(4);
+    layout->addWidget(edtPath);
+    layout->addWidget(FolderSplitter, 1);
 
     connect(StretchToolButton, &QToolButton::toggled, this, &TScaleForm::StretchToggled);
     connect(UndoToolButton, &QToolButton::clicked, this, &TScaleForm::UndoClick);
@@ -259,7 +285,16 @@ bool TScaleForm::OpenFolder(const QString& path)
 {
     const QModelIndex index = FFolderModel->index(QDir::cleanPath(path));
     if (!index.isValid() || !QFileInfo(path).isDir()) {
-        Message(MsgNotCoherent, QStringLiteral("ERROR"), QMessageBox::Critical);
+        // As the tree is walked down the path: the folder that holds no
+        // folder at all, or the one that holds others but not this one.
+        QString deepest = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+        while (!QFileInfo(deepest).isDir() && QFileInfo(deepest).absolutePath() != deepest)
+            deepest = QFileInfo(deepest).absolutePath();
+        const bool noChildren =
+            QFileInfo(deepest).isDir() &&
+            QDir(deepest).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty();
+        Message(noChildren ? MsgNoChildren : MsgNotCoherent, QStringLiteral("ERROR"),
+                QMessageBox::Critical);
         return false;
     }
     for (QModelIndex i = index.parent(); i.isValid(); i = i.parent())
@@ -269,6 +304,52 @@ bool TScaleForm::OpenFolder(const QString& path)
     // Selecting the index that is already current selects nothing new.
     if (FCurrentFolder != FFolderModel->filePath(index))
         FolderSelected(FFolderModel->filePath(index));
+    return true;
+}
+
+bool TScaleForm::OpenPath(const QString& path)
+{
+    const QString typed = QDir::fromNativeSeparators(path.trimmed());
+    const QString expanded =
+        typed.startsWith(QLatin1Char('~')) ? QDir::homePath() + typed.mid(1) : typed;
+    const QFileInfo info(QDir::cleanPath(QDir::current().absoluteFilePath(expanded)));
+    if (info.isDir())
+        return OpenFolder(info.absoluteFilePath());
+    if (info.isFile() && OpenFolder(info.absolutePath())) {
+        if (SelectFile(info.fileName()))
+            return true;
+        Message(QStringLiteral("%1 is not a BMP or JPG picture.")
+                    .arg(QDir::toNativeSeparators(info.absoluteFilePath())),
+                QStringLiteral("KESTA"), QMessageBox::Warning);
+        return false;
+    }
+    Message(QStringLiteral("There is no folder %1.").arg(QDir::toNativeSeparators(typed)),
+            QStringLiteral("KESTA"), QMessageBox::Warning);
+    return false;
+}
+
+QByteArray TScaleForm::SaveState() const
+{
+    QByteArray state;
+    QDataStream out(&state, QIODevice::WriteOnly);
+    out << StateVersion << saveGeometry() << FolderSplitter->saveState()
+        << PictureSplitter->saveState();
+    return state;
+}
+
+bool TScaleForm::RestoreState(const QByteArray& state)
+{
+    QDataStream in(state);
+    quint32 version = 0;
+    QByteArray geometry;
+    QByteArray folders;
+    QByteArray pictures;
+    in >> version >> geometry >> folders >> pictures;
+    if (in.status() != QDataStream::Ok || version != StateVersion || !restoreGeometry(geometry))
+        return false;
+    FolderSplitter->restoreState(folders);
+    PictureSplitter->restoreState(pictures);
+    FCentred = true; // placed as it was left
     return true;
 }
 
@@ -288,7 +369,14 @@ bool TScaleForm::SelectFile(const QString& name)
 
 void TScaleForm::FolderSelected(const QString& path)
 {
-    FCurrentFolder = path;
+    // A folder the tree still shows may be gone from the disk (removed
+    // while the window was open).
+    const bool gone = !QFileInfo(path).isDir();
+    FCurrentFolder = gone ? QString() : path;
+    {
+        const QSignalBlocker blocker(edtPath);
+        edtPath->setText(QDir::toNativeSeparators(FCurrentFolder));
+    }
     {
         const QSignalBlocker blocker(ListView1);
         ListView1->clear();
@@ -299,6 +387,8 @@ void TScaleForm::FolderSelected(const QString& path)
         ListView1->setCurrentItem(nullptr);
     }
     ResetMeasurement(false);
+    if (gone)
+        Message(MsgNoChildren, QStringLiteral("ERROR"), QMessageBox::Critical);
 }
 
 void TScaleForm::FileSelected(QTreeWidgetItem* item)
@@ -311,8 +401,11 @@ void TScaleForm::FileSelected(QTreeWidgetItem* item)
     const QImage picture = ReadPicture(path, &refusal);
     if (picture.isNull()) {
         ResetMeasurement(false);
-        if (!refusal.isEmpty())
-            Message(refusal, QStringLiteral("KESTA"), QMessageBox::Warning);
+        // A listed file that cannot be decoded (a text renamed .jpg, an
+        // empty file) is named, rather than leaving an empty picture area
+        // without a word.
+        Message(refusal.isEmpty() ? UnreadablePictureText(path) : refusal, QStringLiteral("KESTA"),
+                QMessageBox::Warning);
         return;
     }
     // The path keeps the case it has on disk: on a case-sensitive file system

@@ -20,6 +20,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QScrollArea;
+class QSplitter;
 class QToolButton;
 class QTreeView;
 class QTreeWidget;
@@ -40,6 +41,10 @@ public:
     // Opens a folder in the tree and selects it (which lists its pictures).
     // False, after an "ERROR" box, when the tree cannot reach it.
     bool OpenFolder(const QString& path);
+    // What the path field does with a typed or pasted path: a folder is
+    // opened, a picture's folder is opened and the picture selected. False,
+    // after a message naming it, for a path that is neither.
+    bool OpenPath(const QString& path);
     // Selects the first listed picture of that name (case ignored), which
     // loads and shows it; false when the list has none.
     bool SelectFile(const QString& name);
@@ -50,6 +55,13 @@ public:
     // The folder whose pictures are listed.
     QString CurrentFolder() const { return FCurrentFolder; }
     bool Confirmed() const { return FConfirmed; }
+
+    // The window's size and place and its splitters, to show it again as
+    // the planner left it (beyond the classic window, which always opened
+    // centred at its design size). RestoreState keeps the window from being
+    // centred; it is false for bytes that are no saved state.
+    QByteArray SaveState() const;
+    bool RestoreState(const QByteArray& state);
     bool Transparent() const;
     QColor LineColor() const;
 
@@ -57,7 +69,11 @@ public:
     std::function<void(const QString& text, const QString& caption, QMessageBox::Icon icon)>
         ShowMessage;
 
-    // Controls, by their designer names.
+    // Controls, by their designer names; the path field and the splitters
+    // are this window's own.
+    QLineEdit* edtPath = nullptr;
+    QSplitter* FolderSplitter = nullptr;  // the folder tree | the rest
+    QSplitter* PictureSplitter = nullptr; // the file list | the picture
     QTreeView* TreeView1 = nullptr;
     QTreeWidget* ListView1 = nullptr;
     QToolButton* StretchToolButton = nullptr;

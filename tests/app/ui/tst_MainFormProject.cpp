@@ -63,6 +63,7 @@ QString MakePicture(const QString& path, const char* format, int side = 8)
 struct TWindow
 {
     QTemporaryDir dir;
+    QTemporaryDir documents; // where the dialogs' "KESTA" folder is made
     TFakePlanEditor* editor = nullptr;
     std::unique_ptr<TForm1> form;
     QList<TAsked> asked;
@@ -81,6 +82,7 @@ struct TWindow
         form = std::make_unique<TForm1>(std::move(fake));
         form->ProgramFolder = dir.path() + u'/';
         form->DataFolder = dir.filePath(u"Data"_s);
+        form->Folders.DocumentsFolder = documents.path();
         QDir().mkpath(form->DataFolder);
         form->MessageBox = [this](QMessageBox::Icon icon, const QString& caption,
                                   const QString& text, QMessageBox::StandardButtons) {
@@ -372,8 +374,6 @@ void tst_MainFormProject::refusedProjectFiles_data()
         << "KESTA 1.0.1.2\r\nP.NST\r\nQ.GRD\r\n"_ba << false << u"Unable to open project"_s << true;
     QTest::newRow("broken plan") << "KESTA 1.0.1.2\r\nP.NST\r\nBROKEN.GRD\r\n"_ba << false
                                  << u"Unable to open project"_s << true;
-    QTest::newRow("broken picture") << "KESTA 1.0.1.2\r\nP.NST\r\nP.GRD\r\nBROKEN.BMP\r\n"_ba
-                                    << false << u"Unable to open project"_s << true;
     QTest::newRow("zero grid step") << "KESTA 1.0.1.2\r\nZERO.NST\r\nP.GRD\r\n"_ba << false
                                     << u"Unable to open project"_s << true;
 }
@@ -685,9 +685,10 @@ void tst_MainFormProject::openCommand()
     const QString file = w.path(u"Hall7/Hall7.KVD"_s);
     w.form->SetProjectState(psNone);
 
-    // Cancel leaves no project.
+    // Cancel leaves no project. The dialog starts where the last project
+    // was saved, not in the program folder.
     w.form->alOpen->trigger();
-    QCOMPARE(w.openAsked, (QStringList{u"Open"_s, w.form->ProgramFolder,
+    QCOMPARE(w.openAsked, (QStringList{u"Open"_s, w.dir.path(),
                                        u"Toverlin files ( *. kvd ) (*.[kK][vV][dD]);;"
                                        "All Files (*.*) (*)"_s}));
     QCOMPARE(w.form->State, psNone);
@@ -742,10 +743,12 @@ void tst_MainFormProject::netSettingsFileThatCannotBeWritten()
                                      u"Error opening the Net-Settings file"_s}));
     QCOMPARE(w.asked.last().caption, u"error"_s);
     QCOMPARE(w.asked.last().icon, QMessageBox::Critical);
-    // The save goes on with the other files.
-    QCOMPARE(w.form->State, psSaved);
-    QCOMPARE(ReadAll(w.path(u"Hall7/Hall7.GRD"_s)), w.editor->SaveToBytes());
-    QVERIFY(QFile::exists(w.path(u"Hall7/Hall7.KVD"_s)));
+    // Without its net settings the other files are no project: nothing is
+    // written and the project stays as it was, unsaved.
+    QCOMPARE(w.form->State, psNew);
+    QVERIFY(!QFile::exists(w.path(u"Hall7/Hall7.GRD"_s)));
+    QVERIFY(!QFile::exists(w.path(u"Hall7/Hall7.KVD"_s)));
+    QVERIFY(w.form->RecentFiles.isEmpty());
 }
 
 void tst_MainFormProject::failedSaveKeepsTheOldProject_data()

@@ -124,6 +124,7 @@ void tst_ProjectRoundTrip::drawSaveCloseOpen()
     TGridPanel& panel = port->Panel();
     TForm1 form(std::move(port));
     form.ProgramFolder = dir.path() + u'/';
+    form.Folders.DocumentsFolder = dir.path();
     form.DataFolder = dir.filePath(u"Data"_s);
     QVERIFY(QDir().mkpath(form.DataFolder));
     QVERIFY(fixture::makeDatabase(QDir(form.DataFolder).filePath(CatalogFileName),

@@ -12,9 +12,9 @@ Q_DECLARE_METATYPE(TWindowPlacement)
 
 namespace {
 
-const QSize Screen(1024, 768);
-// (1024 - 614) / 2, (768 - 486) / 2
-const TWindowPlacement Centred{141, 205, 614, 486};
+const QRect Screen(0, 0, 1024, 768);
+// 80 % of the screen (819 x 614), centred: (1024 - 819) / 2, (768 - 614) / 2
+const TWindowPlacement Centred{77, 102, 819, 614};
 
 // A settings store in a temporary INI file, with the errors and imports the
 // settings object reports collected for the checks.
@@ -72,6 +72,8 @@ class TestRegistrySettings : public QObject
 private slots:
     void readWindowSettings_data();
     void readWindowSettings();
+    void firstStartPlacement_data();
+    void firstStartPlacement();
     void unreadableStoreReadsNothing();
     void importRunsOnceAndIsRemembered();
     void readToolBarSettings_data();
@@ -194,6 +196,35 @@ void TestRegistrySettings::readWindowSettings()
     QCOMPARE(store.raw(u"ImportData"_s),
              imports ? u"1"_s
                      : QString::fromLatin1(ini).section(u"ImportData="_s, 1).section(u'\n', 0, 0));
+}
+
+// Without a stored placement the window takes 80 % of the screen's
+// available area, centred in it (614 x 486 left the tool bars overflowing on
+// a 1600 x 1000 screen).
+void TestRegistrySettings::firstStartPlacement_data()
+{
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<TWindowPlacement>("placement");
+    QTest::newRow("1600 x 1000") << QRect(0, 0, 1600, 1000)
+                                 << TWindowPlacement{100, 160, 1280, 800};
+    QTest::newRow("panel at the top")
+        << QRect(0, 30, 1600, 970) << TWindowPlacement{127, 160, 1280, 776};
+    QTest::newRow("second screen on the right")
+        << QRect(1920, 0, 1280, 1024) << TWindowPlacement{102, 2048, 1024, 819};
+}
+
+void TestRegistrySettings::firstStartPlacement()
+{
+    QFETCH(QRect, available);
+    QFETCH(TWindowPlacement, placement);
+    TStore store;
+    QSettings qsettings(store.path, QSettings::IniFormat);
+    TRegistrySettings settings(qsettings);
+    store.attach(settings);
+    const TWindowSettings read = settings.ReadWindowSettings(available);
+    QVERIFY(read.Placement.has_value());
+    QCOMPARE(*read.Placement, placement);
+    QCOMPARE(TRegistrySettings::DefaultPlacement(available), placement);
 }
 
 void TestRegistrySettings::unreadableStoreReadsNothing()

@@ -5,13 +5,21 @@
 #include "app/MainForm.h"
 #include "coverage/ui/GridPanel.h"
 #include "support/CliRun.h"
+#include "scale/ui/PlantScale.h"
+#include "scale/ui/ScaleForm.h"
+#include "support/HugePictures.h"
 
+#include <QDir>
+#include <QFile>
+#include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
+#include <QTimer>
+#include <QToolButton>
 
 using testsupport::RunCli;
 using testsupport::TCliRun;
@@ -31,6 +39,19 @@ QString EditText(const QJsonObject& area, const QString& symbol)
            QStringLiteral(" %)");
 }
 
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool WriteAll(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write(bytes) == bytes.size();
+}
+
 } // namespace
 
 class tst_CliWindow : public QObject
@@ -40,6 +61,8 @@ class tst_CliWindow : public QObject
 private slots:
     void reportEqualsStatusBar_data();
     void reportEqualsStatusBar();
+    void projectWithoutItsPicture_data();
+    void projectWithoutItsPicture();
 };
 
 void tst_CliWindow::reportEqualsStatusBar_data()
@@ -123,6 +146,113 @@ void tst_CliWindow::reportEqualsStatusBar()
                  Fixed(o[QStringLiteral("gridStep")].toDouble() * UnitFactor(form.CurrentUnit)) +
                  QStringLiteral(" ( ") + UnitSymbol(form.CurrentUnit) +
                  QStringLiteral("/ division ) "));
+}
+
+void tst_CliWindow::projectWithoutItsPicture_data()
+{
+    // The bytes of Hall.jpg; a null array: no file at all.
+    QTest::addColumn<QByteArray>("picture");
+    QTest::newRow("missing") << QByteArray();
+    QTest::newRow("empty file") << QByteArray("");
+    QTest::newRow("text renamed .jpg") << QByteArray("Floor plan of hall 7, see attachment.\n");
+    QTest::newRow("too large") << testsupport::JpegClaiming(QSize(30000, 20000));
+}
+
+// A project whose picture is missing or damaged opens with its plan and its
+// settings and one message naming the file; kesta-cli tells the same and
+// measures the same. The planner can load another picture, and the next save
+// lists that one, or none.
+void tst_CliWindow::projectWithoutItsPicture()
+{
+    QFETCH(QByteArray, picture);
+    QTemporaryDir temp;
+    QVERIFY(temp.isValid());
+    const QString folder = temp.filePath(QStringLiteral("Hall"));
+    const TCliRun made = RunCli({QStringLiteral("new"), folder, QStringLiteral("--data"), temp.path(),
+                           QStringLiteral("--perimeter"), QStringLiteral("0,0 20,0 20,12 0,12"),
+                           QStringLiteral("--station"), QStringLiteral("150,110"),
+                           QStringLiteral("--unit"), QStringLiteral("y")});
+    QVERIFY2(made.code == 0, qPrintable(made.err));
+    const QString project = folder + QStringLiteral("/Hall.KVD");
+    const QString pictureFile = folder + QStringLiteral("/Hall.jpg");
+    QVERIFY(WriteAll(project, ReadAll(project) + "Hall.jpg\r\n"));
+    if (!picture.isNull())
+        QVERIFY(WriteAll(pictureFile, picture));
+    const QByteArray plan = ReadAll(folder + QStringLiteral("/Hall.GRD"));
+    const QByteArray settings = ReadAll(folder + QStringLiteral("/Hall.NST"));
+
+    const TCliRun report = RunCli({QStringLiteral("report"), project, QStringLiteral("--json")});
+    QVERIFY2(report.code == 0, qPrintable(report.err));
+    const QJsonObject o = QJsonDocument::fromJson(report.out.toUtf8()).object();
+    QCOMPARE(o[QStringLiteral("picture")].toString(), QString());
+    QVERIFY2(report.err.contains(QStringLiteral("Hall.jpg")), qPrintable(report.err));
+
+    auto port = std::make_unique<TGridPanelPort>();
+    TForm1 form(std::move(port));
+    form.ProgramFolder = temp.path() + QLatin1Char('/');
+    form.Folders.DocumentsFolder = temp.path();
+    form.DataFolder = temp.path();
+    QStringList messages;
+    form.MessageBox = [&messages](QMessageBox::Icon, const QString&, const QString& text,
+                                  QMessageBox::StandardButtons) {
+        messages << text;
+        return QMessageBox::Ok;
+    };
+    form.ExecDialog = [](QDialog&) { return int(QDialog::Rejected); };
+    form.UrlOpener = [](const QUrl&) { return true; };
+    form.SetProjectState(psNone);
+    form.OpenProject(project);
+
+    // One message, naming the file; the same text kesta-cli gives.
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages.first().contains(QDir::toNativeSeparators(pictureFile)) ||
+                 messages.first().contains(QStringLiteral("Hall.jpg")),
+             qPrintable(messages.first()));
+    QCOMPARE(QStringLiteral("report: ") + messages.first() + QLatin1Char('\n'), report.err);
+    // The plan and the settings are there; no picture is.
+    QCOMPARE(form.State, psSaved);
+    QCOMPARE(form.ImagePath, QString());
+    QCOMPARE(form.StatusPanelText(3), QString());
+    QCOMPARE(form.CurrentUnit, muYards);
+    QCOMPARE(form.GridPanel1().GetBaseStationsCount(), 1);
+    QCOMPARE(form.BaseStationList.Count(), 1);
+    QVERIFY(form.alLoadImage->isEnabled());
+    const QString symbol = AreaSymbol(form.CurrentUnit);
+    QCOMPARE(form.PlanArea, o[QStringLiteral("planArea")][QStringLiteral("cells")].toDouble());
+    QCOMPARE(form.MaxCoveredArea, o[QStringLiteral("outer")][QStringLiteral("cells")].toDouble());
+    QCOMPARE(form.edtMaxCoveredArea->text(),
+             EditText(o[QStringLiteral("outer")].toObject(), symbol));
+
+    // A save without a new picture lists none and keeps plan and settings.
+    form.alEnableDisableGrid->trigger();
+    form.alEnableDisableGrid->trigger();
+    QCOMPARE(form.State, psModified);
+    form.alSave->trigger();
+    QCOMPARE(form.State, psSaved);
+    QCOMPARE(ReadAll(project), QByteArray("KESTA 1.0.1.2\r\nHall.NST\r\nHall.GRD\r\n"));
+    QCOMPARE(ReadAll(folder + QStringLiteral("/Hall.GRD")), plan);
+    QCOMPARE(ReadAll(folder + QStringLiteral("/Hall.NST")), settings);
+
+    // Another picture through Load Image; the save lists and copies it.
+    const QString other = temp.filePath(QStringLiteral("other.jpg"));
+    QImage image(64, 48, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QVERIFY(image.save(other, "JPG"));
+    form.LastImageName = other;
+    form.PlantScale1->OnWindowCreated = [](TScaleForm* window) {
+        QTimer::singleShot(0, window, [window] { window->OkToolButton->click(); });
+    };
+    form.alLoadImage->trigger();
+    QCOMPARE(form.ImagePath, other);
+    QCOMPARE(form.StatusPanelText(3), other);
+    form.alSave->trigger();
+    QCOMPARE(messages.size(), 1);
+    QCOMPARE(ReadAll(project), QByteArray("KESTA 1.0.1.2\r\nHall.NST\r\nHall.GRD\r\nHall.jpg\r\n"));
+    QCOMPARE(ReadAll(pictureFile), ReadAll(other));
+    const TCliRun again = RunCli({QStringLiteral("report"), project, QStringLiteral("--json")});
+    QCOMPARE(again.err, QString());
+    QCOMPARE(QJsonDocument::fromJson(again.out.toUtf8())[QStringLiteral("picture")].toString(),
+             pictureFile);
 }
 
 QTEST_MAIN(tst_CliWindow)

@@ -210,7 +210,7 @@ private slots:
         QVERIFY(preview.WebBrowser1->toPlainText().contains(QStringLiteral("Part list")));
 
         const QString target = QDir(dir.path()).filePath(QStringLiteral("export"));
-        preview.OnAskExportName = [&] { return target; };
+        preview.OnAskExportName = [&](const QString&) { return target; };
         preview.tbSave->click();
         QCOMPARE(readText(target + QStringLiteral(".htm")), readText(document));
         // An existing file is replaced.
@@ -233,7 +233,7 @@ private slots:
             testsupport::FileSizeLimit full(16);
             if (!full.isActive())
                 QSKIP("no file-size limit here");
-            preview.OnAskExportName = [&] { return old.fileName(); };
+            preview.OnAskExportName = [&](const QString&) { return old.fileName(); };
             preview.tbSave->click();
         }
         QCOMPARE(readText(old.fileName()).toUtf8(), previous);
@@ -243,7 +243,7 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 3);
 
         // Cancelled dialog: nothing written.
-        preview.OnAskExportName = [] { return QString(); };
+        preview.OnAskExportName = [](const QString&) { return QString(); };
         preview.tbSave->click();
         preview.tbExit->click();
         QVERIFY(!preview.isVisible());

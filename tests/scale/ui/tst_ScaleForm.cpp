@@ -12,6 +12,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSettings>
+#include <QSplitter>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -219,14 +221,204 @@ private slots:
         QVERIFY(!form.OkToolButton->isEnabled());
     }
 
+    // Walking down to a folder the disk does not have: a folder with others
+    // but not this one, or a folder holding no folder at all.
+    void missingFolderIsReported_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("not among the folders")
+            << QStringLiteral("gone")
+            << QStringLiteral("Data in the TreeView are not coherent with the File System.");
+        QTest::newRow("in a folder without folders")
+            << QStringLiteral("sub/gone/deeper")
+            << QStringLiteral("The TreeView is not coerent with the File System !");
+    }
+
     void missingFolderIsReported()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, message);
+        TPictureFolder folder;
+        TScaleForm form;
+        capture(form);
+        QVERIFY(!form.OpenFolder(folder.path(path)));
+        QCOMPARE(FMessages, QStringList{"ERROR|" + message});
+    }
+
+    // A folder removed while the tree shows it: choosing it tells that tree
+    // and disk disagree, instead of listing nothing.
+    void folderRemovedWhileShown()
+    {
+        TPictureFolder folder;
+        const QString doomed = folder.path(QStringLiteral("doomed"));
+        QVERIFY(QDir().mkpath(doomed));
+        TScaleForm form;
+        open(form, folder, {});
+        QVERIFY(form.OpenFolder(doomed));
+        QVERIFY(form.OpenFolder(folder.dir.path()));
+        FMessages.clear();
+        QVERIFY(QDir(doomed).removeRecursively());
+        // The tree has not caught up with the disk yet.
+        const QAbstractItemModel* tree = form.TreeView1->model();
+        const QModelIndex parent = form.TreeView1->currentIndex();
+        QModelIndex shown;
+        for (int row = 0; row < tree->rowCount(parent); ++row) {
+            if (tree->index(row, 0, parent).data().toString() == QStringLiteral("doomed"))
+                shown = tree->index(row, 0, parent);
+        }
+        QVERIFY(shown.isValid());
+        form.TreeView1->setCurrentIndex(shown);
+        QCOMPARE(FMessages,
+                 QStringList{"ERROR|The TreeView is not coerent with the File System !"});
+        QCOMPARE(form.ListView1->topLevelItemCount(), 0);
+        QVERIFY(form.CurrentFolder().isEmpty());
+        QVERIFY(!form.OkToolButton->isEnabled());
+    }
+
+    // A listed file that cannot be decoded is named in a message; an empty
+    // one is listed as 0 KB.
+    void undecodableFilesAreNamed_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("size");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("text renamed .jpg")
+            << QStringLiteral("notes.jpg") << QByteArray("Floor plan: see the attachment.\n")
+            << QStringLiteral("1 KB")
+            << QStringLiteral("The file notes.jpg cannot be shown: it is not a picture that can be "
+                              "read, or it is damaged.");
+        QTest::newRow("empty file")
+            << QStringLiteral("empty.bmp") << QByteArray() << QStringLiteral("0 KB")
+            << QStringLiteral("The file empty.bmp cannot be shown: it is "
+                              "empty.");
+    }
+
+    void undecodableFilesAreNamed()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, size);
+        QFETCH(QString, message);
+        TPictureFolder folder;
+        folder.write(name, bytes);
+        TScaleForm form;
+        open(form, folder, QStringLiteral("plan.bmp"));
+        QList<QTreeWidgetItem*> rows =
+            form.ListView1->findItems(name, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.first()->text(1), size);
+        FMessages.clear();
+        QVERIFY(form.SelectFile(name));
+        QCOMPARE(FMessages, QStringList{"KESTA|" + message});
+        QVERIFY(form.SelectedFile().isEmpty());
+        QVERIFY(!form.OkToolButton->isEnabled());
+    }
+
+    // The path field takes a typed or pasted folder, or a picture in one.
+    void pathField()
     {
         TPictureFolder folder;
         TScaleForm form;
         capture(form);
-        QVERIFY(!form.OpenFolder(folder.path(QStringLiteral("gone"))));
-        QCOMPARE(FMessages, QStringList({"ERROR|Data in the TreeView are not coherent with the "
-                                         "File System."}));
+        form.show();
+        QVERIFY(form.edtPath->isVisible());
+        form.edtPath->setText(folder.dir.path());
+        QTest::keyClick(form.edtPath, Qt::Key_Return);
+        QCOMPARE(form.CurrentFolder(), folder.dir.path());
+        QCOMPARE(form.ListView1->topLevelItemCount(), 4);
+
+        form.edtPath->setText(QStringLiteral("  ") + folder.path(QStringLiteral("photo.jpg")));
+        QTest::keyClick(form.edtPath, Qt::Key_Enter);
+        QCOMPARE(form.SelectedFile(), folder.path(QStringLiteral("photo.jpg")));
+        QVERIFY(form.Measurement().ImageLoaded());
+
+        QVERIFY(form.OpenFolder(folder.path(QStringLiteral("sub"))));
+        QCOMPARE(form.edtPath->text(),
+                 QDir::toNativeSeparators(folder.path(QStringLiteral("sub"))));
+
+        form.edtPath->setText(folder.path(QStringLiteral("nowhere")));
+        QTest::keyClick(form.edtPath, Qt::Key_Return);
+        QCOMPARE(FMessages,
+                 QStringList{"KESTA|There is no folder " +
+                             QDir::toNativeSeparators(folder.path(QStringLiteral("nowhere"))) +
+                             "."});
+        QCOMPARE(form.CurrentFolder(), folder.path(QStringLiteral("sub")));
+    }
+
+    // The window opens where it was left: size, place and both splitters,
+    // in the same run and, through the settings store, the next one.
+    void remembersSizePlaceAndSplitters()
+    {
+        TPictureFolder folder;
+        QTemporaryDir storeDir;
+        QSettings store(storeDir.filePath(QStringLiteral("Toverlin.ini")), QSettings::IniFormat);
+        TPlantScale scale;
+        scale.SetStore(&store);
+        QRect placed;
+        QList<int> folders, pictures;
+        scale.OnWindowCreated = [&](TScaleForm* form) {
+            QTimer::singleShot(0, form, [&, form] {
+                form->setGeometry(QRect(130, 90, 720, 540));
+                form->FolderSplitter->setSizes({250, 450});
+                form->PictureSplitter->setSizes({90, 400});
+                placed = form->geometry();
+                folders = form->FolderSplitter->sizes();
+                pictures = form->PictureSplitter->sizes();
+                form->reject();
+            });
+        };
+        scale.Execute(folder.dir.path(), muMetres, false);
+        QCOMPARE(placed.size(), QSize(720, 540));
+
+        const auto reopened = [&](TPlantScale& plant) {
+            QRect shown;
+            QList<int> f, p;
+            plant.OnWindowCreated = [&](TScaleForm* form) {
+                QTimer::singleShot(0, form, [&, form] {
+                    shown = form->geometry();
+                    f = form->FolderSplitter->sizes();
+                    p = form->PictureSplitter->sizes();
+                    form->reject();
+                });
+            };
+            plant.Execute(folder.dir.path(), muMetres, false);
+            QCOMPARE(shown, placed);
+            QCOMPARE(f, folders);
+            QCOMPARE(p, pictures);
+        };
+        reopened(scale);
+        store.sync();
+        QSettings again(store.fileName(), QSettings::IniFormat);
+        TPlantScale next;
+        next.SetStore(&again);
+        reopened(next);
+    }
+
+    // Without a picture or folder to start in, the window starts where the
+    // caller says (the folder used last) and tells which folder it left in.
+    void startsInTheFolderUsedLast()
+    {
+        TPictureFolder folder;
+        TPlantScale scale;
+        scale.StartFolder = [&] { return folder.path(QStringLiteral("sub")); };
+        QString used;
+        scale.OnFolderUsed = [&](const QString& f) { used = f; };
+        QString started;
+        scale.OnWindowCreated = [&](TScaleForm* form) {
+            started = form->CurrentFolder();
+            QTimer::singleShot(0, form, [form, &folder] {
+                form->OpenFolder(folder.dir.path());
+                form->reject();
+            });
+        };
+        QVERIFY(!scale.Execute(QString(), muMetres, false));
+        QCOMPARE(started, folder.path(QStringLiteral("sub")));
+        QCOMPARE(used, folder.dir.path());
+        // A picture named by the caller still wins.
+        scale.Execute(folder.path(QStringLiteral("plan.bmp")), muMetres, false);
+        QCOMPARE(started, folder.dir.path());
     }
 
     void segmentGivesTheScale_data()
