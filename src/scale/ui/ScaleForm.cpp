@@ -78,6 +78,12 @@ TScaleForm::TScaleForm(QWidget* parent) : QDialog(parent)
     TreeView1->setSortingEnabled(true);
     TreeView1->sortByColumn(0, Qt::AscendingOrder);
     TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The model reads folders in the background: once the one on the way
+    // to the chosen folder is read, bring the chosen one into view.
+    connect(FFolderModel, &QFileSystemModel::directoryLoaded, this, [this] {
+        if (TreeView1->currentIndex().isValid())
+            TreeView1->scrollTo(TreeView1->currentIndex());
+    });
     connect(TreeView1->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) {
                 if (current.isValid())
