@@ -141,38 +141,6 @@ void ReadBrushRecord(BinaryReader& reader, QBrush& brush)
     brush.setStyle(BrushStyleFromOrdinal(style));
 }
 
-std::optional<TStoredRecord> TRecordPen::Record() const
-{
-    if (FRecord && color() == FReadColor && style() == FReadStyle)
-        return FRecord;
-    return std::nullopt;
-}
-
-void TRecordPen::SetRecord(TStoredRecord record)
-{
-    setColor(ColorFromTColor(record.Color));
-    setStyle(PenStyleFromOrdinal(record.Style));
-    FRecord = record;
-    FReadColor = color();
-    FReadStyle = style();
-}
-
-std::optional<TStoredRecord> TRecordBrush::Record() const
-{
-    if (FRecord && color() == FReadColor && style() == FReadStyle)
-        return FRecord;
-    return std::nullopt;
-}
-
-void TRecordBrush::SetRecord(TStoredRecord record)
-{
-    setColor(ColorFromTColor(record.Color));
-    setStyle(BrushStyleFromOrdinal(record.Style));
-    FRecord = record;
-    FReadColor = color();
-    FReadStyle = style();
-}
-
 namespace {
 
 void WriteRecord(BinaryWriter& writer, TStoredRecord record)

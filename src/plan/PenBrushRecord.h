@@ -49,51 +49,45 @@ struct TStoredRecord
     std::uint8_t Style = 0;
 };
 
-class TRecordPen : public QPen
+template <class TBase, class TStyle, TStyle (*StyleFromOrdinal)(std::uint8_t)>
+class TRecordOf : public TBase
 {
 public:
-    using QPen::QPen;
-    TRecordPen() = default;
-    TRecordPen(const QPen& pen) : QPen(pen) {}
-    TRecordPen& operator=(const QPen& pen)
+    using TBase::TBase;
+    TRecordOf() = default;
+    TRecordOf(const TBase& value) : TBase(value) {}
+    TRecordOf& operator=(const TBase& value)
     {
-        QPen::operator=(pen);
+        TBase::operator=(value);
         FRecord.reset();
         return *this;
     }
 
-    // The record read into this pen, while its colour and style are still
-    // the ones set from it.
-    std::optional<TStoredRecord> Record() const;
-    void SetRecord(TStoredRecord record);
-
-private:
-    std::optional<TStoredRecord> FRecord;
-    QColor FReadColor;
-    Qt::PenStyle FReadStyle = Qt::SolidLine;
-};
-
-class TRecordBrush : public QBrush
-{
-public:
-    using QBrush::QBrush;
-    TRecordBrush() = default;
-    TRecordBrush(const QBrush& brush) : QBrush(brush) {}
-    TRecordBrush& operator=(const QBrush& brush)
+    // The record read into this pen or brush, while its colour and style
+    // are still the ones set from it.
+    std::optional<TStoredRecord> Record() const
     {
-        QBrush::operator=(brush);
-        FRecord.reset();
-        return *this;
+        if (FRecord && this->color() == FReadColor && this->style() == FReadStyle)
+            return FRecord;
+        return std::nullopt;
+    }
+    void SetRecord(TStoredRecord record)
+    {
+        this->setColor(ColorFromTColor(record.Color));
+        this->setStyle(StyleFromOrdinal(record.Style));
+        FRecord = record;
+        FReadColor = this->color();
+        FReadStyle = this->style();
     }
 
-    std::optional<TStoredRecord> Record() const;
-    void SetRecord(TStoredRecord record);
-
 private:
     std::optional<TStoredRecord> FRecord;
     QColor FReadColor;
-    Qt::BrushStyle FReadStyle = Qt::SolidPattern;
+    TStyle FReadStyle{};
 };
+
+using TRecordPen = TRecordOf<QPen, Qt::PenStyle, PenStyleFromOrdinal>;
+using TRecordBrush = TRecordOf<QBrush, Qt::BrushStyle, BrushStyleFromOrdinal>;
 
 void WritePenRecord(BinaryWriter& writer, const QPen& pen);
 // Sets colour and style of `pen`; throws StreamError on a short record.
