@@ -181,6 +181,34 @@ fi
 sleep 1.5
 shot main-window
 
+# The coverage views (View > Coverage Redundancy, View > Station Load) with
+# 110 devices spread over the stations, typed into the performance window's
+# "Number of devices" (the project is not saved). Menus are clicked: the
+# window's menu bar at its top, the View menu's entries below its title.
+plan=$(window '^Vantorix KESTA' 5) || plan=$main
+menu() { # title x, then the entry's y below it
+    xdotool mousemove --window "$plan" "$1" 8 click 1 || true
+    sleep 0.5
+    xdotool mousemove --window "$plan" "$(($1 + 60))" "$2" click 1 || true
+    sleep 0.5
+}
+menu 180 29 # Performance > Evaluate...
+if perf=$(window 'System Performance' 5); then
+    {
+        xdotool mousemove --window "$perf" 265 335 click 1 && sleep 0.3 &&
+            xdotool key --window "$perf" ctrl+a &&
+            xdotool type --window "$perf" --delay 20 110 &&
+            xdotool mousemove --window "$perf" 855 413 click 1 # OK
+    } || true
+    sleep 0.5
+fi
+menu 294 29 # View > Coverage Redundancy
+menu 294 51 # View > Station Load
+xdotool mousemove --window "$plan" 1050 700 || true
+shot coverage-views
+menu 294 29
+menu 294 51
+
 # The scale window on the sample floor plan (Tools > Settings > Load Image...).
 xdotool windowactivate --sync "$main" 2>/dev/null || true
 key alt+t

@@ -1,6 +1,7 @@
 #include "app/GridPanelPort.h"
 
 #include "coverage/BaseStation.h"
+#include "coverage/ui/CoverageOverlay.h"
 #include "coverage/ui/GridPanel.h"
 #include "plan/MPtList.h"
 #include "plan/PenBrushRecord.h"
@@ -72,10 +73,12 @@ TGridPanelPort::TGridPanelPort() : FPanel(new TGridPanel)
         if (FEvents.OnCurXY)
             FEvents.OnCurXY(x, y, kind);
     });
+    FOverlay = std::make_unique<TCoverageOverlay>(p);
 }
 
 TGridPanelPort::~TGridPanelPort()
 {
+    FOverlay.reset();
     if (FPanel && !FPanel->parent())
         delete FPanel.data();
 }
@@ -378,4 +381,9 @@ bool TGridPanelPort::Print(QImage& target, QRect& rect)
 QImage TGridPanelPort::GetPicture() const
 {
     return FPanel->GetPicture();
+}
+
+TCoverageOverlay* TGridPanelPort::CoverageOverlay()
+{
+    return FOverlay.get();
 }

@@ -8,6 +8,8 @@
 
 #include <QPointer>
 
+#include <memory>
+
 class TGridPanel;
 
 class TGridPanelPort : public TPlanEditorPort
@@ -68,10 +70,13 @@ public:
     QByteArray SaveToBytes() const override;
     bool ReadFromFile(const QString& fileName, QString* error = nullptr) override;
     QImage GetPicture() const override;
+    TCoverageOverlay* CoverageOverlay() override;
 
 private:
     // Owned until the main window adopts it as its central widget; the
     // window's destruction then deletes it, which the guard notices.
     QPointer<TGridPanel> FPanel;
     TPlanEditorEvents FEvents;
+    // Goes before the panel (the destructor sees to it).
+    std::unique_ptr<TCoverageOverlay> FOverlay;
 };

@@ -59,6 +59,7 @@ class TdlgAbout;
 class TSettingsForm;
 class TdlgBaseStationSettings;
 class TAutoConfigureForm;
+class TCoverageViewCommands;
 class TPlantScale;
 class TWizardPage;
 struct TSurveyInput;
@@ -335,6 +336,10 @@ public:
     QToolButton* btnMeasureUnit = nullptr;
     QLineEdit *edtMaxCoveredArea, *edtMinCoveredArea, *edtOverlapArea;
     std::array<QLabel*, StatusPanelCount> StatusBar1{};
+
+    // The View menu's coverage views and their status-bar panel (beyond the
+    // classic window); owned by the window (QObject child).
+    TCoverageViewCommands* CoverageViews = nullptr;
 
     // The window's Tag: 3 shows the debug tool bar.
     int Tag = 0;

@@ -1,6 +1,7 @@
 // TForm1's construction: the command table, the menus shown through the
 // caption tool bar, the tool bars, the area edits and the status bar.
 
+#include "app/CoverageViewCommands.h"
 #include "app/MainForm.h"
 #include "app/SelectBrushDialog.h"
 #include "app/ToolBarIcons.h"
@@ -113,6 +114,7 @@ TForm1::TForm1(std::unique_ptr<TPlanEditorPort> editor, QWidget* parent)
 
     setCentralWidget(FEditor->Widget());
     ConnectEditor();
+    CoverageViews = new TCoverageViewCommands(*this);
 
     // Hints of the side tool bars' commands are their captions.
     for (QAction* action : std::as_const(ActionList1)) {

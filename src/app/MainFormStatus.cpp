@@ -1,6 +1,7 @@
 // TForm1's figures: the status bar, the three area edits, the measure unit
 // and the captions that follow the view.
 
+#include "app/CoverageViewCommands.h"
 #include "app/MainForm.h"
 #include "plan/FormatFloat.h"
 
@@ -67,6 +68,8 @@ void TForm1::UpdateStatusBar()
     const QString a = zoomedIn ? FloatToStrGeneral(z) : u"1"_s;
     const QString b = zoomedIn ? u"1"_s : FloatToStrGeneral(1.0 / z);
     StatusBar1[6]->setText(u"Zoom  "_s + a + u" : "_s + b);
+    if (CoverageViews)
+        CoverageViews->UpdateStatus();
 }
 
 void TForm1::alCalculateAreaExecute()

@@ -20,6 +20,7 @@
 
 class QMenu;
 class QWidget;
+class TCoverageOverlay;
 
 // The four drawing modes the mode commands switch between.
 enum class TEditorMode
@@ -164,4 +165,8 @@ public:
     // before an error stays: the caller resets the editor.
     virtual bool ReadFromFile(const QString& fileName, QString* error = nullptr) = 0;
     virtual QImage GetPicture() const = 0;
+
+    // The Coverage Redundancy and Station Load views over the editor (beyond
+    // the classic window); none where the editor has no such views.
+    virtual TCoverageOverlay* CoverageOverlay() { return nullptr; }
 };

@@ -163,6 +163,9 @@ public:
     std::function<void(const QString& text, const QString& caption)> HostMessage;
     // A question with OK and Cancel (text, caption); true for OK.
     std::function<bool(const QString& text, const QString& caption)> HostOkCancel;
+    // Paints the host's own overlays on the client area, over the covered
+    // areas and under the station icons (views beyond the classic window).
+    std::function<void(QPainter& painter)> HostPaintOverlay;
 
     // ---- construction and lifecycle -----------------------------------
     // What window creation does once the properties are set: the defaults

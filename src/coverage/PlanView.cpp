@@ -225,6 +225,11 @@ void TPlanModel::PaintView(QPainter& painter)
     painter.restore();
 
     DoubleBufferedDraw(painter);
+    if (HostPaintOverlay) {
+        painter.save();
+        HostPaintOverlay(painter);
+        painter.restore();
+    }
 
     // The icons stay on top of the areas.
     painter.save();
