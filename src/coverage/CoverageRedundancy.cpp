@@ -6,38 +6,6 @@
 
 namespace {
 
-using Band = PixelRegion::Band;
-using Span = PixelRegion::Span;
-
-// First band of `bands` whose rows reach below row y.
-std::size_t FirstBandEndingAfter(const std::vector<Band>& bands, int y)
-{
-    return static_cast<std::size_t>(
-        std::upper_bound(bands.begin(), bands.end(), y,
-                         [](int v, const Band& b) { return v < b.y2; }) -
-        bands.begin());
-}
-
-std::int64_t SharedWidth(const Span* a, const Span* ae, const Span* b, const Span* be)
-{
-    std::int64_t width = 0;
-    while (a != ae && b != be) {
-        const int x1 = std::max(a->x1, b->x1);
-        const int x2 = std::min(a->x2, b->x2);
-        if (x1 < x2)
-            width += x2 - x1;
-        if (a->x2 < b->x2)
-            ++a;
-        else if (b->x2 < a->x2)
-            ++b;
-        else {
-            ++a;
-            ++b;
-        }
-    }
-    return width;
-}
-
 // levels[k]: the pixels of `region` covered by exactly k of `others`.
 std::vector<PixelRegion> DepthLevels(const PixelRegion& region,
                                      const std::vector<const PixelRegion*>& others)
@@ -68,38 +36,6 @@ std::vector<PixelRegion> DepthLevels(const PixelRegion& region,
 }
 
 } // namespace
-
-std::int64_t IntersectionArea(const PixelRegion& a, const PixelRegion& b)
-{
-    if (a.isEmpty() || b.isEmpty())
-        return 0;
-    const std::vector<Band>& ab = a.bands();
-    const std::vector<Band>& bb = b.bands();
-    const Span* as = a.spans().data();
-    const Span* bs = b.spans().data();
-    std::size_t ia = FirstBandEndingAfter(ab, bb.front().y1);
-    std::size_t ib = FirstBandEndingAfter(bb, ab.front().y1);
-    std::int64_t total = 0;
-    while (ia < ab.size() && ib < bb.size()) {
-        const Band& A = ab[ia];
-        const Band& B = bb[ib];
-        const int y1 = std::max(A.y1, B.y1);
-        const int y2 = std::min(A.y2, B.y2);
-        if (y1 < y2)
-            total +=
-                SharedWidth(as + A.spanBegin, as + A.spanEnd, bs + B.spanBegin, bs + B.spanEnd) *
-                (std::int64_t(y2) - y1);
-        if (A.y2 < B.y2)
-            ++ia;
-        else if (B.y2 < A.y2)
-            ++ib;
-        else {
-            ++ia;
-            ++ib;
-        }
-    }
-    return total;
-}
 
 double TRedundancyCombination::ShareWeight(std::size_t slot) const
 {
@@ -212,7 +148,7 @@ PixelRegion TCoverageRedundancy::StackFigures(const TRedundancyCombination& base
             for (std::size_t k = 1; k < levels.size(); ++k) {
                 if (levels[k].isEmpty())
                     continue;
-                const std::int64_t shared = IntersectionArea(Region(m), levels[k]);
+                const std::int64_t shared = Region(m).intersectedArea(levels[k]);
                 if (shared == 0)
                     continue;
                 if (theirs.size() <= k)
@@ -233,7 +169,7 @@ PixelRegion TCoverageRedundancy::StackFigures(const TRedundancyCombination& base
         out.Exclusive[slot] = nobody.area();
         if (!once.isEmpty())
             for (const std::size_t m : neighbours)
-                out.Exclusive[m] -= IntersectionArea(Region(m), once);
+                out.Exclusive[m] -= Region(m).intersectedArea(once);
     }
     out.Covered += out.Exclusive[slot];
     // `once` lies in single coverage and `nobody` outside it: both flip.

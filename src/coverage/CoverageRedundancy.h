@@ -57,9 +57,6 @@ struct TRedundancyCombination
     double ShareWeight(std::size_t slot) const;
 };
 
-// Pixels of a ∩ b, without building the intersection.
-std::int64_t IntersectionArea(const PixelRegion& a, const PixelRegion& b);
-
 class TCoverageRedundancy
 {
 public:

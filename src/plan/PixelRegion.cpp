@@ -142,8 +142,9 @@ inline void mergeUnion(const Span* a, const Span* ae, const Span* b, const Span*
         out.addSpan(b->x1, b->x2);
 }
 
-inline void mergeIntersect(const Span* a, const Span* ae, const Span* b, const Span* be,
-                           PixelRegionBuilder& out)
+// `out` is a builder, or anything else that takes the spans (a counter).
+template <typename Out>
+inline void mergeIntersect(const Span* a, const Span* ae, const Span* b, const Span* be, Out& out)
 {
     while (a != ae && b != be) {
         const int x1 = std::max(a->x1, b->x1);
@@ -525,6 +526,41 @@ std::int64_t PixelRegion::areaWithin(const QRect& clip) const
                 width += x2 - x1;
         }
         total += width * rows;
+    }
+    return total;
+}
+
+std::int64_t PixelRegion::intersectedArea(const PixelRegion& other) const
+{
+    if (isEmpty() || other.isEmpty())
+        return 0;
+    // Takes the spans of the intersection and only adds up their widths.
+    struct WidthCounter
+    {
+        std::int64_t width = 0;
+        void addSpan(int x1, int x2) { width += x2 - x1; }
+    };
+    const std::vector<Band>& ab = m_bands;
+    const std::vector<Band>& bb = other.m_bands;
+    const Span* as = m_spans.data();
+    const Span* bs = other.m_spans.data();
+    std::size_t ia = firstBandEndingAfter(ab, bb.front().y1);
+    std::size_t ib = firstBandEndingAfter(bb, ab.front().y1);
+    std::int64_t total = 0;
+    while (ia < ab.size() && ib < bb.size()) {
+        const Band& A = ab[ia];
+        const Band& B = bb[ib];
+        const int y1 = std::max(A.y1, B.y1);
+        const int y2 = std::min(A.y2, B.y2);
+        if (y1 < y2) {
+            WidthCounter row;
+            mergeIntersect(as + A.spanBegin, as + A.spanEnd, bs + B.spanBegin, bs + B.spanEnd, row);
+            total += row.width * (std::int64_t(y2) - y1);
+        }
+        if (A.y2 <= B.y2)
+            ++ia;
+        if (B.y2 <= A.y2)
+            ++ib;
     }
     return total;
 }

@@ -95,6 +95,8 @@ public:
     std::int64_t area() const;
     // Number of pixels inside clip (QRect pixel set), e.g. the plan bitmap.
     std::int64_t areaWithin(const QRect& clip) const;
+    // Number of pixels of this ∩ other, without building the intersection.
+    std::int64_t intersectedArea(const PixelRegion& other) const;
 
     bool contains(int x, int y) const;
     bool contains(const QPoint& p) const { return contains(p.x(), p.y()); }

@@ -411,25 +411,6 @@ private slots:
         const BruteForce placed = CountPixels(model, OuterRegions(model));
         QCOMPARE(fast.Placed().Single.areaWithin(model.MeasureRect()), placed.single);
     }
-
-    void intersectionAreaCountsTheSharedPixels()
-    {
-        QRandomGenerator random(7);
-        for (int round = 0; round < 200; ++round) {
-            PixelRegion a, b;
-            for (int i = 0; i < 4; ++i) {
-                const QRect ra(int(random.bounded(100)), int(random.bounded(100)),
-                               1 + int(random.bounded(60)), 1 + int(random.bounded(60)));
-                const QRect rb(int(random.bounded(100)), int(random.bounded(100)),
-                               1 + int(random.bounded(60)), 1 + int(random.bounded(60)));
-                a |= i % 2 ? PixelRegion::fromEllipse(ra) : PixelRegion(ra);
-                b |= i % 2 ? PixelRegion(rb) : PixelRegion::fromEllipse(rb);
-            }
-            QCOMPARE(IntersectionArea(a, b), a.intersected(b).area());
-            QCOMPARE(IntersectionArea(b, a), a.intersected(b).area());
-        }
-        QCOMPARE(IntersectionArea(PixelRegion(), PixelRegion(QRect(0, 0, 5, 5))), std::int64_t(0));
-    }
 };
 
 QTEST_GUILESS_MAIN(TestCoverageRedundancy)

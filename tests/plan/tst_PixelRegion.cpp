@@ -188,6 +188,25 @@ class TestPixelRegion : public QObject
     Q_OBJECT
 
 private slots:
+    void intersectedAreaCountsTheSharedPixels()
+    {
+        QRandomGenerator random(7);
+        for (int round = 0; round < 200; ++round) {
+            PixelRegion a, b;
+            for (int i = 0; i < 4; ++i) {
+                const QRect ra(int(random.bounded(100)), int(random.bounded(100)),
+                               1 + int(random.bounded(60)), 1 + int(random.bounded(60)));
+                const QRect rb(int(random.bounded(100)), int(random.bounded(100)),
+                               1 + int(random.bounded(60)), 1 + int(random.bounded(60)));
+                a |= i % 2 ? PixelRegion::fromEllipse(ra) : PixelRegion(ra);
+                b |= i % 2 ? PixelRegion(rb) : PixelRegion::fromEllipse(rb);
+            }
+            QCOMPARE(a.intersectedArea(b), a.intersected(b).area());
+            QCOMPARE(b.intersectedArea(a), a.intersected(b).area());
+        }
+        QCOMPARE(PixelRegion().intersectedArea(PixelRegion(QRect(0, 0, 5, 5))), qint64(0));
+    }
+
     void gridSquareHoldsTwoHundredSquared()
     {
         // 10 x 10 cells of 20 pixels: the right and bottom edges are out.
