@@ -17,6 +17,7 @@
 //   MainFormProject.cpp   project files: open, save, close and the File commands
 //   MainFormSurvey.cpp    Export Survey Report (beyond the classic window;
 //                         the report itself in report/)
+//   MainFormOpenRequest.cpp a project named at start or handed over by a later start
 
 #include "app/DocumentFolders.h"
 #include "app/PlanEditorPort.h"
@@ -303,6 +304,15 @@ public:
     // only (New, Open and Close call it).
     void DiscardWorkingPartList();
 
+    // ---- projects named from outside (MainFormOpenRequest.cpp) ---------------------
+    // Opens a project named on the command line or handed over by a later
+    // start of the program: at start in place of the start dialog, later
+    // after asking to save the open project (Cancel keeps it and drops the
+    // request). While another window of the program waits for an answer the
+    // request waits too; the start dialog is closed for it.
+    void RequestProject(const QString& file);
+    QString PendingProject() const { return FPendingProject; }
+
     // ---- actions ----------------------------------------------------------------------
     QAction *alNew, *alOpen, *alSave, *alSaveAs, *alClose, *alPrint, *alExit;
     QAction *alUndo, *alPerimeter, *alDrawBond, *alAddBaseStat, *alManageElements,
@@ -415,6 +425,12 @@ private:
 
     QMessageBox::StandardButton Ask(const QString& text);
     void EnhanceButtons();
+
+    // MainFormOpenRequest.cpp
+    void OpenPendingProject();
+    QString FPendingProject;
+    bool FPendingRetry = false;
+    bool FStartTicked = false; // the start dialog's turn has come
 
     std::unique_ptr<TPlanEditorPort> FEditor;
     QActionGroup* FModeGroup = nullptr;

@@ -85,6 +85,12 @@ void TForm1::FormShow()
 void TForm1::StartTimerTick()
 {
     Timer1.stop();
+    FStartTicked = true;
+    // A project named on the command line takes the start dialog's place.
+    if (!PendingProject().isEmpty()) {
+        OpenPendingProject();
+        return;
+    }
     if (!StartDialog) {
         SetProjectState(psNone);
         UpdateCaption(false);
@@ -107,6 +113,8 @@ void TForm1::StartTimerTick()
         SetProjectState(psNone);
         UpdateCaption(false);
     }
+    // A project handed over while the dialog was up closed it.
+    OpenPendingProject();
 }
 
 void TForm1::closeEvent(QCloseEvent* event)
