@@ -13,6 +13,7 @@ KESTA_PACKAGES=(
     libbenchmark-dev libpixman-1-dev
     clang libclang-rt-14-dev
     xvfb xauth imagemagick fonts-dejavu-core
+    dpkg-dev file desktop-file-utils shared-mime-info
 )
 
 kesta_install_packages() {
