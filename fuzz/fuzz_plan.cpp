@@ -5,7 +5,7 @@
 // area). A read that succeeds has rebuilt the regions and the coverage; the
 // areas are then measured and the view painted as the editor would, and what
 // is written back must read again to the same bytes. A failed read must leave
-// a model that can still be reset and used.
+// the model as it was (a drawn plan keeps its bytes) and usable.
 
 #include "FuzzSupport.h"
 
@@ -119,9 +119,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const QByteArray bytes = FuzzBytes(data, size);
     auto model = NewModel();
+    Outline(*model, dmGrid, QRect(QPoint(1, 1), QPoint(6, 5)));
+    const QByteArray before = model->SaveToBytes();
     if (!ReadPlanFromBytes(*model, bytes)) {
-        // What was read before the error stays in the editor, which goes on
-        // painting it; it must also work after a reset.
+        // Nothing of the file stays: the editor's plan is as it was, and the
+        // editor goes on working, also after a reset.
+        FuzzCheck(model->SaveToBytes() == before, "a failed read leaves the plan as it was");
         Use(*model);
         model->ResetComponent();
         Use(*model);
@@ -132,6 +135,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // After one read the plan holds what a save writes; from then on a file
     // reads back unchanged.
     const QByteArray first = model->SaveToBytes();
+    FuzzCheck(PlanLimitError(*model).isEmpty(), "a plan that was read can be written");
     auto again = NewModel();
     FuzzCheck(ReadPlanFromBytes(*again, first), "a plan written by the program reads back");
     FuzzCheck(again->SaveToBytes() == first, "a plan reads back unchanged");

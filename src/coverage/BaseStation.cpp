@@ -137,8 +137,16 @@ TMyBaseStation::TMyBaseStation(int id, int x, int y, int rayA, int rayB,
     SetImage();
     FCentreX = x + hpos();
     FCentreY = y + vpos();
+    FShownZoom = FZoom;
+    SetUnzoomedFromCentre();
     FOuterRay = std::max(rayA, rayB);
     FInnerRay = std::min(rayA, rayB);
+}
+
+void TMyBaseStation::SetUnzoomedFromCentre()
+{
+    FUnzoomedX = ClampCoordinate(Round(FCentreX / FShownZoom));
+    FUnzoomedY = ClampCoordinate(Round(FCentreY / FShownZoom));
 }
 
 void TMyBaseStation::MoveTo(int x, int y)
@@ -147,7 +155,23 @@ void TMyBaseStation::MoveTo(int x, int y)
     FTop = y;
     FCentreX = x + hpos();
     FCentreY = y + vpos();
+    SetUnzoomedFromCentre();
     FNeedsCompute = true;
+}
+
+void TMyBaseStation::ZoomBy(double factor)
+{
+    FShownZoom *= factor;
+    FCentreX = ClampCoordinate(Round(FUnzoomedX * FShownZoom));
+    FCentreY = ClampCoordinate(Round(FUnzoomedY * FShownZoom));
+    FollowScroll();
+    FNeedsCompute = true;
+}
+
+void TMyBaseStation::FollowScroll()
+{
+    FLeft = FCentreX - hpos();
+    FTop = FCentreY - vpos();
 }
 
 void TMyBaseStation::ChangeRay(int a, int b)
@@ -294,8 +318,8 @@ void TMyBaseStation::SetImage()
 
 void TMyBaseStation::SaveToFile(BinaryWriter& writer) const
 {
-    writer.writeInt32(RoundToInt(FCentreX / FZoom));
-    writer.writeInt32(RoundToInt(FCentreY / FZoom));
+    writer.writeInt32(FUnzoomedX);
+    writer.writeInt32(FUnzoomedY);
     writer.writeInt32(FDeformLeft);
     writer.writeInt32(FDeformTop);
     writer.writeInt32(FDeformRight);
@@ -317,10 +341,12 @@ void TMyBaseStation::ReadFromFile(BinaryReader& reader)
 {
     const int x = reader.readInt32();
     const int y = reader.readInt32();
+    FShownZoom = FZoom;
+    FUnzoomedX = x;
+    FUnzoomedY = y;
     FCentreX = ClampCoordinate(Round(x * FZoom));
     FCentreY = ClampCoordinate(Round(y * FZoom));
-    FLeft = FCentreX - hpos();
-    FTop = FCentreY - vpos();
+    FollowScroll();
 
     const int left = reader.readInt32();
     const int top = reader.readInt32();

@@ -13,6 +13,11 @@
 // at the moment the position was set). The point is both the coverage centre
 // and the icon's top-left corner. Rays are unzoomed plan pixels; the class-wide
 // station zoom scales them when circles are drawn or regions built.
+//
+// The station also keeps its point at zoom 1 (what the plan file stores) and
+// the zoom its centre is shown at. Zooming derives the centre from the zoom-1
+// point, so that zooming out and back never moves a station: a point that a
+// coarser view cannot show exactly is not rounded for good.
 
 #include "plan/BinaryStream.h"
 #include "plan/PenBrushRecord.h"
@@ -85,6 +90,10 @@ public:
     int Top() const { return FTop; }
     int CentreX() const { return FCentreX; }
     int CentreY() const { return FCentreY; }
+    // The point in plan pixels at zoom 1, and the zoom the centre is shown at.
+    int UnzoomedX() const { return FUnzoomedX; }
+    int UnzoomedY() const { return FUnzoomedY; }
+    double ShownZoom() const { return FShownZoom; }
     int RayA() const { return FRayA; }
     int RayB() const { return FRayB; }
     int InnerRay() const { return FInnerRay; }
@@ -99,6 +108,12 @@ public:
 
     // Icon position X, Y in client pixels; marks the regions for recomputation.
     void MoveTo(int x, int y);
+    // The view zoomed by `factor`: the centre is shown at the new zoom, taken
+    // from the zoom-1 point; marks the regions for recomputation.
+    void ZoomBy(double factor);
+    // The parent scrolled: the icon's client position follows the plan point,
+    // which stays where it is.
+    void FollowScroll();
     // Stores the rays as given; the regions are not recomputed here.
     void ChangeRay(int a, int b);
     // All four in 1..100, or nothing changes and the result is false.
@@ -170,6 +185,8 @@ private:
     int hpos() const { return FParent ? FParent->hpos() : 0; }
     int vpos() const { return FParent ? FParent->vpos() : 0; }
     void ComputeRegion(int ray, PixelRegion& region) const;
+    // The zoom-1 point from the centre at the shown zoom.
+    void SetUnzoomedFromCentre();
     void DrawCircleOnCanvas(QPainter& canvas, int ray, const QBrush& brush) const;
     void DrawCircleOnContext(QPainter& context, int ray, const QBrush& brush, int hpos,
                              int vpos) const;
@@ -179,6 +196,9 @@ private:
     int FTop = 0;
     int FCentreX = 0;
     int FCentreY = 0;
+    int FUnzoomedX = 0;
+    int FUnzoomedY = 0;
+    double FShownZoom = 1.0;
     int FOuterRay = 0;
     int FInnerRay = 0;
     int FDeformLeft = 100;

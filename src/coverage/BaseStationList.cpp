@@ -333,13 +333,11 @@ void TMyBaseStationList::RepaintAll(QPainter& canvas, bool showPreview, int hpos
 
 void TMyBaseStationList::Zoom(double factor)
 {
-    const int h = hpos();
-    const int v = vpos();
-    for (const auto& station : FStations) {
-        const int x = RoundToInt(factor * (double(station->Left()) + h)) - h;
-        const int y = RoundToInt(factor * (double(station->Top()) + v)) - v;
-        station->MoveTo(x, y);
-    }
+    // Each point scales about the plan origin from its zoom-1 position, not
+    // from the rounded one shown before: zooming out and back never moves a
+    // station.
+    for (const auto& station : FStations)
+        station->ZoomBy(factor);
     InvalidateAllIntersecRegions();
 }
 

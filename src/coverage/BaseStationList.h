@@ -110,8 +110,6 @@ private:
     void CombineFromScratch(bool includePreview);
     void CombineIncrementally(bool includePreview);
     std::vector<std::uint64_t> CurrentKey() const;
-    int hpos() const { return FOwner ? FOwner->hpos() : 0; }
-    int vpos() const { return FOwner ? FOwner->vpos() : 0; }
     const TMyBaseStation* BrushSource() const;
     int SmallestFreeID() const;
 

@@ -165,6 +165,12 @@ bool TPlanModel::OptimiseWith(TOptimiseFlags flags, TOptimisePrecision precision
     };
 
     while (!stop) {
+        // What the plan's stations cover before this one: a station is kept
+        // only when it adds to it, so every kept station makes progress and
+        // the run ends on every plan (a station whose walk gained somewhere
+        // but ended covering nothing used to be kept, and the next one
+        // walked the same way, without end).
+        const double coveredBefore = area - uncovered();
         TMyBaseStation* station = FBaseStations->add(0, 0, FMinRay, FMinRay + FRayDelta, this);
         InitBaseStationPensAndBrushes(*station);
         InitBaseStationEventsAndNeighborhood(*station);
@@ -261,10 +267,13 @@ bool TPlanModel::OptimiseWith(TOptimiseFlags flags, TOptimisePrecision precision
             }
         }
 
-        if (!improved)
+        const bool kept = improved && (area - last) - coveredBefore > settings.minGain;
+        if (!kept) {
             FBaseStations->Delete(id);
+            stop = true;
+        }
         progress();
-        if (improved) {
+        if (kept) {
             FBaseStations->InvalidateAllIntersecRegions();
             if (OnAddBaseStation)
                 OnAddBaseStation(id);

@@ -7,7 +7,9 @@
 #include "plan/PenBrushRecord.h"
 #include "plan/Rounding.h"
 
+#include "plan/PlanLimits.h"
 #include "plan/SafeSave.h"
+
 #include <QFile>
 
 #include <algorithm>
@@ -16,14 +18,13 @@
 
 namespace {
 
-void RequireWithin(qint64 value, qint64 limit, const char* what)
+[[noreturn]] void Refuse(const QString& what)
 {
-    if (std::llabs(value) > limit)
-        throw StreamError(std::string(what) + " out of range");
+    throw StreamError(what.toStdString());
 }
 
-// Every vertex, in plan pixels at the file's cell side, must lie on a plan of
-// sane size. Returns the pixel rows the outline's region spans.
+// Every vertex, in plan pixels at the cell side, within the position limit.
+// Returns the pixel rows the outline's region spans.
 qint64 CheckOutline(const TGdPoints& outline, int cellSide)
 {
     qint64 top = 0;
@@ -32,8 +33,8 @@ qint64 CheckOutline(const TGdPoints& outline, int cellSide)
         const TGdPoint* p = outline.GetItems(i);
         const qint64 x = qint64(p->X()) * cellSide;
         const qint64 y = qint64(p->Y()) * cellSide;
-        RequireWithin(x, PlanMaxPixels, "vertex");
-        RequireWithin(y, PlanMaxPixels, "vertex");
+        if (!PositionWithinLimits(x) || !PositionWithinLimits(y))
+            Refuse(QStringLiteral("a vertex lies beyond %1 pixels").arg(PlanMaxPixels));
         top = i == 0 ? y : std::min(top, y);
         bottom = i == 0 ? y : std::max(bottom, y);
     }
@@ -45,12 +46,14 @@ void CountRows(qint64& total, qint64 rows)
 {
     total += rows;
     if (total > PlanMaxRegionRows)
-        throw StreamError("plan whose regions span more than " + std::to_string(PlanMaxRegionRows) +
-                          " pixel rows");
+        Refuse(QStringLiteral("the regions of its outlines and stations span more than %1 "
+                              "pixel rows")
+                   .arg(PlanMaxRegionRows));
 }
 
-// The rows of the perimeter's and the obstacles' regions, every vertex checked.
-qint64 OutlineRows(const TPlantGrid& grid, int cellSide)
+} // namespace
+
+qint64 PlanOutlineRows(const TPlantGrid& grid, int cellSide)
 {
     qint64 rows = 0;
     CountRows(rows, CheckOutline(grid.Perimeter(), cellSide));
@@ -60,31 +63,61 @@ qint64 OutlineRows(const TPlantGrid& grid, int cellSide)
     return rows;
 }
 
-// Adds the rows of every station's coverage (its ellipse spans twice the
-// outer ray), every position and ray checked.
-void CountStationRows(const TMyBaseStationList& stations, qint64& rows)
-{
-    for (int i = 0; i < stations.GetItemsCount(); ++i) {
-        const TMyBaseStation* s = stations.GetItemAt(i);
-        RequireWithin(s->Left(), PlanMaxPixels, "station position");
-        RequireWithin(s->Top(), PlanMaxPixels, "station position");
-        RequireWithin(s->RayA(), PlanMaxPixels, "station ray");
-        RequireWithin(s->RayB(), PlanMaxPixels, "station ray");
-        CountRows(rows, 2 * qint64(std::max(std::abs(s->RayA()), std::abs(s->RayB()))) + 1);
-    }
-}
+namespace {
 
-template <typename Check> bool Sound(Check check)
+void CheckHeader(int cellSide, int innerRay, int outerRay)
 {
-    try {
-        check();
-        return true;
-    } catch (const StreamError&) {
-        return false;
-    }
+    if (!CellSideWithinLimits(cellSide))
+        Refuse(QStringLiteral("a cell side of %1 pixels is outside %2 to %3")
+                   .arg(cellSide)
+                   .arg(PlanMinCellSide)
+                   .arg(PlanMaxCellSide));
+    // Default rays of 0 are what a window without default radii (no
+    // product line gave any) writes: they are taken, as a station's ray of
+    // 0 is.
+    if (innerRay < 0 || outerRay < 0 || outerRay > PlanMaxPixels)
+        Refuse(QStringLiteral("default rays of %1 and %2 pixels are outside 0 to %3")
+                   .arg(innerRay)
+                   .arg(outerRay)
+                   .arg(PlanMaxPixels));
 }
 
 } // namespace
+
+void CheckPlanLimits(int cellSide, int innerRay, int outerRay, const TPlantGrid& grid,
+                     const TMyBaseStationList& stations)
+{
+    CheckHeader(cellSide, innerRay, outerRay);
+    qint64 rows = PlanOutlineRows(grid, cellSide);
+    for (int i = 0; i < stations.GetItemsCount(); ++i) {
+        const TMyBaseStation* s = stations.GetItemAt(i);
+        if (!PositionWithinLimits(s->UnzoomedX()) || !PositionWithinLimits(s->UnzoomedY()))
+            Refuse(QStringLiteral("base station %1 lies beyond %2 pixels")
+                       .arg(s->ID)
+                       .arg(PlanMaxPixels));
+        // A ray of 0 (a station that covers nothing) is taken from older files.
+        if (s->RayA() < 0 || s->RayB() < 0 || s->RayA() > PlanMaxPixels ||
+            s->RayB() > PlanMaxPixels)
+            Refuse(QStringLiteral("base station %1 has rays of %2 and %3 pixels, outside 0 to %4")
+                       .arg(s->ID)
+                       .arg(s->RayA())
+                       .arg(s->RayB())
+                       .arg(PlanMaxPixels));
+        CountRows(rows, StationRegionRows(s->RayA(), s->RayB()));
+    }
+}
+
+QString PlanLimitError(const TPlanModel& model)
+{
+    try {
+        CheckPlanLimits(model.GetPlanPxSide(), model.GetMinRay(), model.GetMaxRay(),
+                        model.PlantGrid(), model.BaseStations());
+        return {};
+    } catch (const StreamError& e) {
+        return QStringLiteral("The plan cannot be saved: ") + QString::fromUtf8(e.what()) +
+               QLatin1Char('.');
+    }
+}
 
 bool ReadPlanFromBytes(TPlanModel& model, const QByteArray& bytes)
 {
@@ -94,7 +127,7 @@ bool ReadPlanFromBytes(TPlanModel& model, const QByteArray& bytes)
 QByteArray TPlanModel::SaveToBytes() const
 {
     BinaryWriter w;
-    w.writeInt32(RoundToInt(GetPxSide() / FZoom));
+    w.writeInt32(FPlanPxSide);
     w.writeInt32(FMinRay);
     w.writeInt32(FMinRay + FRayDelta);
     WritePenRecord(w, FBSPen);
@@ -114,7 +147,10 @@ QByteArray TPlanModel::SaveToBytes() const
 
 void TPlanModel::SaveToFile(const QString& fileName)
 {
-    QString error;
+    // What cannot be read back is not written: the previous file stays.
+    QString error = PlanLimitError(*this);
+    if (!error.isEmpty())
+        throw PlanFileError(error);
     if (!WriteFileReplacing(fileName, SaveToBytes(), &error))
         throw PlanFileError(
             QStringLiteral("Cannot write the plan file %1: %2").arg(fileName, error));
@@ -152,8 +188,76 @@ bool TPlanModel::ReadFromBytes(const QByteArray& bytes)
     }
 }
 
+namespace {
+
+// The fixed part of the plan file.
+struct TPlanHeader
+{
+    int CellSide = 0;
+    int InnerRay = 0;
+    int OuterRay = 0;
+    // With the records the file stored, written back as they were read.
+    TRecordPen BSPen, AreaPen, PerimeterPen, BoundaryPen;
+    TRecordBrush AreaMinBrush, AreaMaxBrush, AreaMaxBrushOverlap, BSMinBrush, BSMaxBrush;
+    TColor GridColor = 0;
+};
+
+// Reads the whole file into a header, a plant grid and a station list, and
+// checks it against the plan's limits; throws StreamError when it is short,
+// malformed or beyond the limits. Pens and brushes keep their widths.
+void ParsePlan(const QByteArray& bytes, TPlanHeader& h, TPlantGrid& grid,
+               TMyBaseStationList& stations)
+{
+    BinaryReader r(bytes);
+    h.CellSide = r.readInt32();
+    h.InnerRay = r.readInt32();
+    h.OuterRay = r.readInt32();
+    // Put in order: the editor takes the smaller as the inner ray.
+    if (h.InnerRay > h.OuterRay)
+        std::swap(h.InnerRay, h.OuterRay);
+    ReadPenRecord(r, h.BSPen);
+    ReadPenRecord(r, h.AreaPen);
+    ReadBrushRecord(r, h.AreaMinBrush);
+    ReadBrushRecord(r, h.AreaMaxBrush);
+    ReadBrushRecord(r, h.AreaMaxBrushOverlap);
+    ReadBrushRecord(r, h.BSMinBrush);
+    ReadBrushRecord(r, h.BSMaxBrush);
+    ReadPenRecord(r, h.PerimeterPen);
+    ReadPenRecord(r, h.BoundaryPen);
+    h.GridColor = r.readUInt32();
+    // The header is checked before the outlines and stations are read, which
+    // are checked (vertices, positions, rows) before any region is built.
+    CheckHeader(h.CellSide, h.InnerRay, h.OuterRay);
+    grid.ReadFromFile(r);
+    PlanOutlineRows(grid, h.CellSide);
+    stations.ReadFromFile(r);
+    CheckPlanLimits(h.CellSide, h.InnerRay, h.OuterRay, grid, stations);
+}
+
+} // namespace
+
 void TPlanModel::ReadPlan(const QByteArray& bytes)
 {
+    // The file is read whole, and checked, into a spare grid and list first:
+    // a file that fails anywhere leaves the editor as it was, never a mix of
+    // its plan and the file's.
+    // Pens and brushes keep their widths: the file stores colour and style.
+    TPlanHeader header;
+    header.BSPen = FBSPen;
+    header.AreaPen = FAreaPen;
+    header.AreaMinBrush = FAreaMinBrush;
+    header.AreaMaxBrush = FAreaMaxBrush;
+    header.AreaMaxBrushOverlap = FAreaMaxBrushOverlap;
+    header.BSMinBrush = FBSMinBrush;
+    header.BSMaxBrush = FBSMaxBrush;
+    header.PerimeterPen = FPlantGrid->PerimeterPen;
+    header.BoundaryPen = FPlantGrid->BoundaryPen;
+    {
+        TPlantGrid spareGrid;
+        TMyBaseStationList spareStations;
+        ParsePlan(bytes, header, spareGrid, spareStations);
+    }
+
     // The readers below destroy the outlines and stations the selection and
     // the drags point at.
     ClearSelectedStation();
@@ -163,56 +267,25 @@ void TPlanModel::ReadPlan(const QByteArray& bytes)
     FCapture = Capture::None;
     FDraggingBS = FDraggingBond = FDraggingPerimeter = FDraggingPoint = false;
 
-    BinaryReader r(bytes);
-    const int cellSide = r.readInt32();
-    RequireWithin(cellSide, PlanMaxCellSide, "cell side");
-    SetPxSide(cellSide);
-
-    const int inner = r.readInt32();
-    const int outer = r.readInt32();
-    RequireWithin(inner, PlanMaxPixels, "ray");
-    RequireWithin(outer, PlanMaxPixels, "ray");
-    SetAllRays(inner, outer);
-
-    ReadPenRecord(r, FBSPen);
-    ReadPenRecord(r, FAreaPen);
-    ReadBrushRecord(r, FAreaMinBrush);
-    ReadBrushRecord(r, FAreaMaxBrush);
-    ReadBrushRecord(r, FAreaMaxBrushOverlap);
-    ReadBrushRecord(r, FBSMinBrush);
-    ReadBrushRecord(r, FBSMaxBrush);
-    ReadPenRecord(r, FPlantGrid->PerimeterPen);
-    ReadPenRecord(r, FPlantGrid->BoundaryPen);
-    SetGridColor(r.readUInt32());
-
-    // What a failed read leaves stays in the editor, which paints it and
-    // rebuilds its regions on the next edit: outlines or stations that fail
-    // the checks (coordinates near the integer limits, regions of gigabytes)
-    // are dropped then, whichever record the read failed in.
-    const int side = GetPxSide();
-    qint64 rows = 0;
-    bool outlinesChecked = false;
-    try {
-        FPlantGrid->ReadFromFile(r);
-        rows = OutlineRows(*FPlantGrid, side);
-        outlinesChecked = true;
-        FBaseStations->ReadFromFile(r);
-        CountStationRows(*FBaseStations, rows);
-    } catch (const StreamError&) {
-        qint64 kept = 0;
-        if (!outlinesChecked && !Sound([&] { kept = OutlineRows(*FPlantGrid, side); })) {
-            FPlantGrid->Perimeter().Clear();
-            FPlantGrid->ClearBonds();
-            kept = 0;
-        }
-        if (!Sound([&] { CountStationRows(*FBaseStations, kept); }))
-            FBaseStations->ClearItems();
-        throw;
-    }
+    // The file is sound: it is read again, now into the editor, in its order.
+    SetPlanPxSide(header.CellSide);
+    SetAllRays(header.InnerRay, header.OuterRay);
+    FBSPen = header.BSPen;
+    FAreaPen = header.AreaPen;
+    FAreaMinBrush = header.AreaMinBrush;
+    FAreaMaxBrush = header.AreaMaxBrush;
+    FAreaMaxBrushOverlap = header.AreaMaxBrushOverlap;
+    FBSMinBrush = header.BSMinBrush;
+    FBSMaxBrush = header.BSMaxBrush;
+    FPlantGrid->PerimeterPen = header.PerimeterPen;
+    FPlantGrid->BoundaryPen = header.BoundaryPen;
+    SetGridColor(header.GridColor);
+    ParsePlan(bytes, header, *FPlantGrid, *FBaseStations);
 
     for (int i = 0; i < FBaseStations->GetItemsCount(); ++i)
         InitBaseStationEventsAndNeighborhood(*FBaseStations->GetItemAt(i));
     InitBaseStationPensAndBrushes(*FPreviewStation);
+    const int side = GetPxSide();
     const TGrid& grid = FPlantGrid->Grid();
     FPlantGrid->Perimeter().ComputeRegion(side, grid.OriginX, grid.OriginY);
     FPlantGrid->Bonds().ComputeAllRegionsAndAreas(side, grid.OriginX, grid.OriginY);

@@ -121,12 +121,14 @@ void TPlanModel::FMouseMove(Qt::KeyboardModifiers shift, int X, int Y, Qt::Mouse
     case dmMoveBaseStation: {
         grid.FMouseMove(shift, X, Y);
         const int px = GetPxSide();
-        if (FDraggingPoint && FSelectedPoint && FSelectedPointOwner) {
+        TGdPoint* vertex = GetSelectedPoint();
+        TGdPoints* owner = GetSelectedPointOwner();
+        if (FDraggingPoint && vertex && owner) {
             const int cx = grid.CursorCellX();
             const int cy = grid.CursorCellY();
-            if ((cx != FSelectedPoint->X() || cy != FSelectedPoint->Y()) && cx > 0 && cy > 0) {
-                if (FSelectedPoint->MovePoint(cx, cy, *FSelectedPointOwner, px, grid.Grid().OriginX,
-                                              grid.Grid().OriginY)) {
+            if ((cx != vertex->X() || cy != vertex->Y()) && cx > 0 && cy > 0) {
+                if (vertex->MovePoint(cx, cy, *owner, px, grid.Grid().OriginX,
+                                      grid.Grid().OriginY)) {
                     FMovedPoint = true;
                     Invalidate();
                 }
@@ -178,14 +180,13 @@ void TPlanModel::FMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers /*shif
     FMovedBond = false;
     FMovedPerimeter = false;
 
-    if (grid.OnAPoint() && grid.SelectedPoint()) {
+    if (const TGdPoint* vertex = grid.SelectedPoint()) {
         ClearSelectedStation();
         ClearSelectedBond();
         ClearSelectedPerimeter();
-        FSelectedPoint = grid.SelectedPoint();
-        FSelectedPointOwner = grid.SelectedPointOwner();
+        FSelectedVertex = grid.PointUnderMouse();
         if (OnSelectPoint)
-            OnSelectPoint(FSelectedPoint->ID());
+            OnSelectPoint(vertex->ID());
         FDraggingPoint = true;
         grid.SetDrawingKind(mkDraggingPoint);
         Invalidate();
@@ -235,7 +236,7 @@ void TPlanModel::FMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers /*shif
         } else if (FSelectedPerimeter) {
             if (FSelectedPerimeter->Region() && FSelectedPerimeter->Region()->contains(X, Y))
                 Popup(TEditorPopup::Perimeter, client);
-        } else if (!FSelectedBaseStation && !FSelectedPoint) {
+        } else if (!FSelectedBaseStation && !GetSelectedPoint()) {
             Popup(TEditorPopup::Grid, client);
         }
     }
@@ -249,8 +250,8 @@ void TPlanModel::FMouseUp(Qt::MouseButton /*button*/, Qt::KeyboardModifiers /*sh
     if (FDraggingPoint) {
         FDraggingPoint = false;
         if (FMovedPoint) {
-            if (OnMovePoint && FSelectedPoint)
-                OnMovePoint(FSelectedPoint->ID());
+            if (OnMovePoint && GetSelectedPoint())
+                OnMovePoint(GetSelectedPoint()->ID());
             UpdateValidRegion();
             FBaseStations->InvalidateAllIntersecRegions();
             ComputeAndInvalidate(true);
@@ -318,8 +319,16 @@ void TPlanModel::FClick()
 void TPlanModel::FKeyDown(int key, Qt::KeyboardModifiers shift)
 {
     if (key == Qt::Key_Escape) {
-        if (FDrawingMode != dmMoveBaseStation)
+        if (FDrawingMode != dmMoveBaseStation) {
+            // The outline being drawn is emptied: a vertex of it selected
+            // earlier goes with it.
+            const TGdPoints* drawn = FPlantGrid->CurrentBoundary();
+            if (FDrawingMode == dmGrid)
+                drawn = &FPlantGrid->Perimeter();
+            if (drawn && FPlantGrid->OutlineOf(FSelectedVertex) == drawn)
+                ClearSelectedPoint();
             FPlantGrid->KeyDown(key, shift);
+        }
         Invalidate();
     } else if (key == Qt::Key_Delete) {
         if (FDrawingMode == dmMoveBaseStation) {

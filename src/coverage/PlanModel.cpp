@@ -230,6 +230,15 @@ void TPlanModel::SetPxSide(int value)
     if (value <= 0)
         return;
     FPlantGrid->Grid().SetpxSide(value);
+    FPlanPxSide = std::max(1, RoundToInt(value / FZoom));
+}
+
+void TPlanModel::SetPlanPxSide(int value)
+{
+    if (value <= 0)
+        return;
+    FPlanPxSide = value;
+    FPlantGrid->Grid().SetpxSide(std::max(1, RoundToInt(value * FZoom)));
 }
 
 void TPlanModel::SetGridColor(TColor color)
@@ -312,8 +321,17 @@ void TPlanModel::ClearSelectedPerimeter()
 
 void TPlanModel::ClearSelectedPoint()
 {
-    FSelectedPoint = nullptr;
-    FSelectedPointOwner = nullptr;
+    FSelectedVertex = {};
+}
+
+TGdPoint* TPlanModel::GetSelectedPoint() const
+{
+    return FPlantGrid->VertexOf(FSelectedVertex);
+}
+
+TGdPoints* TPlanModel::GetSelectedPointOwner() const
+{
+    return GetSelectedPoint() ? FPlantGrid->OutlineOf(FSelectedVertex) : nullptr;
 }
 
 void TPlanModel::SelectBaseStation(TMyBaseStation* station)
@@ -377,6 +395,8 @@ void TPlanModel::ClearAllBaseStations()
 void TPlanModel::ClearAllPerimeters()
 {
     FPlantGrid->Perimeter().Clear();
+    if (FSelectedVertex.OnPerimeter)
+        ClearSelectedPoint();
     ClearSelectedPerimeter();
     ResetValidRegion();
     DeselectAll();
@@ -407,10 +427,7 @@ void TPlanModel::DeleteBaseStation(int ID)
 void TPlanModel::DeleteBond(int ID)
 {
     // The plant grid drops its references (current obstacle, vertex under the
-    // mouse) into an obstacle it loses; so does the selection here.
-    if (FSelectedPointOwner && FSelectedPointOwner->ID() == ID &&
-        FSelectedPointOwner != &FPlantGrid->Perimeter())
-        ClearSelectedPoint();
+    // mouse) into an obstacle it loses; the selected vertex resolves to none.
     FPlantGrid->DeleteBond(ID);
     ClearSelectedBond();
     UpdateValidRegion();
@@ -422,7 +439,7 @@ void TPlanModel::DeleteBond(int ID)
 void TPlanModel::DeletePerimeter(int /*ID*/)
 {
     FPlantGrid->Perimeter().Clear();
-    if (FSelectedPointOwner == &FPlantGrid->Perimeter())
+    if (FSelectedVertex.OnPerimeter)
         ClearSelectedPoint();
     ClearSelectedPerimeter();
     ResetValidRegion();
@@ -480,12 +497,16 @@ void TPlanModel::Undo()
         break;
     }
     FUndo = TUndo{};
+    // An undone vertex may have been the selected one.
+    if (!GetSelectedPoint())
+        ClearSelectedPoint();
     ComputeAndInvalidate(false);
 }
 
 void TPlanModel::ClearGrid()
 {
     FPlantGrid->Clear();
+    ClearSelectedPoint();
 }
 
 // ---- rays --------------------------------------------------------------------

@@ -18,7 +18,9 @@
 // Ownership: the model owns the plant grid, the station list, the preview
 // station, the regions, the pens and brushes and the picture. Stations and
 // outlines are owned by their lists; the selection pointers only observe and
-// are cleared by every operation that destroys what they point at.
+// are cleared by every operation that destroys what they point at. The
+// selected vertex is held as a TVertexRef, which resolves to none once the
+// vertex is gone.
 
 #include "coverage/BaseStation.h"
 #include "coverage/BaseStationList.h"
@@ -194,8 +196,17 @@ public:
     void SetPerimeterPen(const QPen& p);
     void SetBoundaryPen(const QPen& p);
 
+    // The cell side in pixels at the current zoom. Setting it sets the cell
+    // side of the plan: the value at zoom 1 is the value divided by the zoom.
     int GetPxSide() const;
     void SetPxSide(int value);
+    // The cell side of the plan, in pixels at zoom 1: what the plan file
+    // stores. Zooming never changes it; the cell side shown is this side
+    // times the zoom, rounded.
+    int GetPlanPxSide() const { return FPlanPxSide; }
+    // Sets the plan's cell side (pixels at zoom 1); a value of 0 or less is
+    // ignored.
+    void SetPlanPxSide(int value);
     TColor GetGridColor() const { return FGridColor; }
     void SetGridColor(TColor color);
     bool GetGridEnabled() const;
@@ -214,8 +225,9 @@ public:
     TMyBaseStation* GetSelectedBaseStation() const { return FSelectedBaseStation; }
     TGdPoints* GetSelectedBond() const { return FSelectedBond; }
     TGdPoints* GetSelectedPerimeter() const { return FSelectedPerimeter; }
-    TGdPoint* GetSelectedPoint() const { return FSelectedPoint; }
-    TGdPoints* GetSelectedPointOwner() const { return FSelectedPointOwner; }
+    // The selected vertex and its outline, while they exist.
+    TGdPoint* GetSelectedPoint() const;
+    TGdPoints* GetSelectedPointOwner() const;
     int GetSelectedBaseStationID() const;
     int GetSelectedBondID() const;
     int GetSelectedPerimeterID() const;
@@ -265,6 +277,11 @@ public:
 
     // ---- view ------------------------------------------------------------
     void Zoom(int n);
+    // Whether Zoom(n) would show every cell as a whole number of pixels: the
+    // picture, the grid, the outlines and the stations then scale alike. (A
+    // zoom that rounds the cell side shows the outlines at another scale
+    // than the stations and the picture.)
+    bool CanZoom(int n) const;
     void ResetZoom();
     double GetCurrentZoom() const { return FZoom; }
     bool EnhanceGrid(bool finer);
@@ -415,14 +432,16 @@ private:
 
     TDrawingMode FDrawingMode = dmGrid;
     double FZoom = 1.0;
+    int FPlanPxSide = 48;
     int FMinRay = 144;
     int FRayDelta = 43;
 
     TMyBaseStation* FSelectedBaseStation = nullptr;
     TGdPoints* FSelectedBond = nullptr;
     TGdPoints* FSelectedPerimeter = nullptr;
-    TGdPoint* FSelectedPoint = nullptr;
-    TGdPoints* FSelectedPointOwner = nullptr;
+    // Kept by reference, not by pointer: whatever empties or destroys its
+    // outline leaves no dangling selection behind.
+    TVertexRef FSelectedVertex;
     TUndo FUndo;
 
     int FLastX = 0, FLastY = 0;

@@ -9,6 +9,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 // ---- zoom and grid resolution ------------------------------------------------
@@ -18,10 +19,12 @@ void TPlanModel::Zoom(int n)
     if (n == 0)
         return;
     const double x = n > 0 ? double(n) : 1.0 / std::abs(n);
-    const int side = RoundToInt(GetPxSide() * x);
-    if (side > 0)
-        SetPxSide(side);
     FZoom *= x;
+    // The side shown comes from the plan's own side, never from the rounded
+    // side shown before: zooming out and back leaves the plan's scale alone.
+    const int side = RoundToInt(FPlanPxSide * FZoom);
+    if (side > 0)
+        FPlantGrid->Grid().SetpxSide(side);
 
     TPlantGrid& grid = *FPlantGrid;
     const int px = GetPxSide();
@@ -38,6 +41,15 @@ void TPlanModel::Zoom(int n)
     ComputeAndInvalidate(true);
 }
 
+bool TPlanModel::CanZoom(int n) const
+{
+    if (n == 0)
+        return true;
+    const double zoom = n > 0 ? FZoom * n : FZoom / std::abs(n);
+    const double side = FPlanPxSide * zoom;
+    return side >= 1 && side == std::floor(side);
+}
+
 void TPlanModel::ResetZoom()
 {
     if (FZoom > 1)
@@ -49,20 +61,25 @@ void TPlanModel::ResetZoom()
 
 bool TPlanModel::EnhanceGrid(bool finer)
 {
-    if (FPlantGrid->EnhanceGrid(finer))
+    // The grid resolution is the plan's: it changes at zoom 1 only, where the
+    // side shown is the plan's side.
+    if (finer ? CanEnhanceResolution() : CanReduceResolution()) {
+        FPlantGrid->EnhanceGrid(finer);
+        FPlanPxSide = GetPxSide();
         FBaseStations->InvalidateAllIntersecRegions();
+    }
     Invalidate();
     return finer ? CanEnhanceResolution() : CanReduceResolution();
 }
 
 bool TPlanModel::CanEnhanceResolution() const
 {
-    return FPlantGrid->CanEnhanceResolution();
+    return FZoom == 1.0 && FPlantGrid->CanEnhanceResolution();
 }
 
 bool TPlanModel::CanReduceResolution() const
 {
-    return FPlantGrid->CanReduceResolution();
+    return FZoom == 1.0 && FPlantGrid->CanReduceResolution();
 }
 
 // ---- background picture ------------------------------------------------------
@@ -159,15 +176,11 @@ void TPlanModel::SetScrollPos(int h, int v)
         return;
     // Stations keep their plan position; their icons move on the client
     // area as child controls of a scrolled window do.
-    const int dx = h - FHPos;
-    const int dy = v - FVPos;
     FHPos = h;
     FVPos = v;
-    for (int i = 0; i < FBaseStations->GetItemsCount(); ++i) {
-        TMyBaseStation* station = FBaseStations->GetItemAt(i);
-        station->MoveTo(station->Left() - dx, station->Top() - dy);
-    }
-    FPreviewStation->MoveTo(FPreviewStation->Left() - dx, FPreviewStation->Top() - dy);
+    for (int i = 0; i < FBaseStations->GetItemsCount(); ++i)
+        FBaseStations->GetItemAt(i)->FollowScroll();
+    FPreviewStation->FollowScroll();
     Invalidate();
 }
 
@@ -262,9 +275,9 @@ void TPlanModel::DoubleBufferedDraw(QPainter& painter)
         Log(QStringLiteral("DrawAllCoveredAreas: dmMoveBaseStation"));
         FPreviewStation->Visible = false;
         FBaseStations->DrawAllCoveredAreas(painter, false, selected, FHPos, FVPos);
-        if (FSelectedPoint)
-            HighlightPoint(painter, FSelectedPoint->X() * GetPxSide() + FPlantGrid->Grid().OriginX,
-                           FSelectedPoint->Y() * GetPxSide() + FPlantGrid->Grid().OriginY);
+        if (const TGdPoint* vertex = GetSelectedPoint())
+            HighlightPoint(painter, vertex->X() * GetPxSide() + FPlantGrid->Grid().OriginX,
+                           vertex->Y() * GetPxSide() + FPlantGrid->Grid().OriginY);
         break;
     }
     HighlightSelectedBaseStation(painter);

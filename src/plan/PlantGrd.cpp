@@ -218,10 +218,17 @@ void TPlantGrid::SetDrawingKind(TDrawingKind kind)
     // The ruler is drawn over an outline in progress; any other change ends
     // the outline (closed from 3 vertices, dropped below).
     if (kind != mkRuler) {
-        if (FDrawingKind == mkBoundaries && FCurrentBoundary)
-            FCurrentBoundary->ClosePolygon(true);
-        if (FDrawingKind == mkPerimeter)
-            FPerimeter.ClosePolygon(true);
+        TGdPoints* drawn = nullptr;
+        if (FDrawingKind == mkBoundaries)
+            drawn = FCurrentBoundary;
+        else if (FDrawingKind == mkPerimeter)
+            drawn = &FPerimeter;
+        if (drawn) {
+            drawn->ClosePolygon(true);
+            // A short outline is dropped: nothing may stay under the mouse.
+            if (drawn->GetCount() == 0 && OutlineOf(FPointUnderMouse) == drawn)
+                FPointUnderMouse = {};
+        }
     }
     FPreviousKind = FDrawingKind;
     FDrawingKind = kind;
@@ -377,19 +384,16 @@ void TPlantGrid::FMouseMove(Qt::KeyboardModifiers shift, int x, int y)
     const double dy = double(y) - FCursorPixelY;
     const long long distance = Round(std::sqrt(dx * dx + dy * dy));
 
-    FSelectedPoint = nullptr;
-    FSelectedPointOwner = nullptr;
+    FPointUnderMouse = {};
     if (distance <= side / 2) {
-        FSelectedPoint = FPerimeter.Owns(FCursorCellX, FCursorCellY);
-        if (FSelectedPoint) {
-            FSelectedPointOwner = &FPerimeter;
+        if (const TGdPoint* vertex = FPerimeter.Owns(FCursorCellX, FCursorCellY)) {
+            FPointUnderMouse = RefOf(&FPerimeter, vertex);
         } else {
             TGdPoints* owner = nullptr;
-            FSelectedPoint = FBonds.Owns(FCursorCellX, FCursorCellY, &owner);
-            FSelectedPointOwner = FSelectedPoint ? owner : nullptr;
+            if (const TGdPoint* bondVertex = FBonds.Owns(FCursorCellX, FCursorCellY, &owner))
+                FPointUnderMouse = RefOf(owner, bondVertex);
         }
     }
-    FOnAPoint = FSelectedPoint != nullptr;
 
     // The rubber band and a dragged vertex follow the mouse.
     const bool drawing =
@@ -433,10 +437,16 @@ void TPlantGrid::KeyDown(int key, Qt::KeyboardModifiers)
 {
     if (key != Qt::Key_Escape)
         return;
+    TGdPoints* drawn = nullptr;
     if (FDrawingKind == mkPerimeter)
-        FPerimeter.Clear();
-    else if (FDrawingKind == mkBoundaries && FCurrentBoundary)
-        FCurrentBoundary->Clear();
+        drawn = &FPerimeter;
+    else if (FDrawingKind == mkBoundaries)
+        drawn = FCurrentBoundary;
+    if (drawn) {
+        drawn->Clear();
+        if (OutlineOf(FPointUnderMouse) == drawn)
+            FPointUnderMouse = {};
+    }
     Invalidate();
 }
 
@@ -445,9 +455,7 @@ void TPlantGrid::Clear()
     FPerimeter.Clear();
     for (int i = 0; i < FBonds.GetCount(); ++i)
         FBonds.GetItems(i)->Clear();
-    FOnAPoint = false;
-    FSelectedPoint = nullptr;
-    FSelectedPointOwner = nullptr;
+    FPointUnderMouse = {};
     Invalidate();
 }
 
@@ -457,11 +465,38 @@ void TPlantGrid::ForgetOutline(const TGdPoints* outline)
         FCurrentBoundary = nullptr;
     if (FRegionOwner == outline)
         FRegionOwner = &FSpareOutline;
-    if (FSelectedPointOwner == outline) {
-        FSelectedPointOwner = nullptr;
-        FSelectedPoint = nullptr;
-        FOnAPoint = false;
-    }
+    if (OutlineOf(FPointUnderMouse) == outline)
+        FPointUnderMouse = {};
+}
+
+TVertexRef TPlantGrid::RefOf(const TGdPoints* owner, const TGdPoint* vertex) const
+{
+    if (!owner || !vertex || owner->IndexOf(vertex) < 0)
+        return {};
+    if (owner == &FPerimeter)
+        return {true, -1, vertex->ID()};
+    for (int i = 0; i < FBonds.GetCount(); ++i)
+        if (FBonds.GetItems(i) == owner)
+            return {false, owner->ID(), vertex->ID()};
+    return {};
+}
+
+TGdPoints* TPlantGrid::OutlineOf(const TVertexRef& ref) const
+{
+    if (ref.IsNull())
+        return nullptr;
+    if (ref.OnPerimeter)
+        return const_cast<TPerimeter*>(&FPerimeter);
+    const int index = FBonds.IndexFromID(ref.OutlineID);
+    return index < 0 ? nullptr : FBonds.GetItems(index);
+}
+
+TGdPoint* TPlantGrid::VertexOf(const TVertexRef& ref) const
+{
+    const TGdPoints* outline = OutlineOf(ref);
+    if (!outline)
+        return nullptr;
+    return outline->GetItems(outline->IndexOfID(ref.VertexID));
 }
 
 void TPlantGrid::ClearBonds()

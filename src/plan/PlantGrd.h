@@ -38,6 +38,19 @@ enum TDrawingKind
     mkInactive
 };
 
+// A vertex named by its outline (the perimeter, or an obstacle's ID) and its
+// own ID. Whoever must remember a vertex across edits keeps one of these
+// rather than a pointer: it resolves to none once the vertex or its outline
+// is gone, whatever destroyed it (Escape, a mode change that drops a short
+// outline, a deletion, a clear, an undo, a file read).
+struct TVertexRef
+{
+    bool OnPerimeter = false;
+    int OutlineID = -1; // the obstacle's ID; unused for the perimeter
+    int VertexID = -1;
+    bool IsNull() const { return VertexID < 0; }
+};
+
 // The colour value for "no colour" of stored colours.
 constexpr TColor clNone = 0x1FFFFFFF;
 
@@ -198,9 +211,21 @@ public:
     int CursorPixelY() const { return FCursorPixelY; }
     int CursorCellX() const { return FCursorCellX; }
     int CursorCellY() const { return FCursorCellY; }
-    bool OnAPoint() const { return FOnAPoint; }
-    TGdPoint* SelectedPoint() const { return FOnAPoint ? FSelectedPoint : nullptr; }
-    TGdPoints* SelectedPointOwner() const { return FOnAPoint ? FSelectedPointOwner : nullptr; }
+    // The vertex the last FMouseMove found under the mouse, while it exists.
+    bool OnAPoint() const { return SelectedPoint() != nullptr; }
+    TGdPoint* SelectedPoint() const { return VertexOf(FPointUnderMouse); }
+    TGdPoints* SelectedPointOwner() const
+    {
+        return SelectedPoint() ? OutlineOf(FPointUnderMouse) : nullptr;
+    }
+    const TVertexRef& PointUnderMouse() const { return FPointUnderMouse; }
+
+    // The reference of a vertex of one of the grid's outlines (a null
+    // reference for the ruler or no vertex), and back: none once the vertex
+    // or its outline no longer exists.
+    TVertexRef RefOf(const TGdPoints* owner, const TGdPoint* vertex) const;
+    TGdPoints* OutlineOf(const TVertexRef& ref) const;
+    TGdPoint* VertexOf(const TVertexRef& ref) const;
 
     bool PointsEnabled() const { return FPointsEnabled; }
     void EnablePoints(bool value) { FPointsEnabled = value; }
@@ -273,9 +298,7 @@ private:
     int FCursorPixelY = 0;
     int FCursorCellX = 0;
     int FCursorCellY = 0;
-    bool FOnAPoint = false;
-    TGdPoints* FSelectedPointOwner = nullptr;
-    TGdPoint* FSelectedPoint = nullptr;
+    TVertexRef FPointUnderMouse;
     bool FPointsEnabled = true;
     TDrawingKind FDrawingKind = mkPerimeter;
     TDrawingKind FPreviousKind = mkPerimeter;

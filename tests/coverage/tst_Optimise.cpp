@@ -34,6 +34,8 @@ private slots:
     void spansAndBitmapPlaceAlike_data();
     void spansAndBitmapPlaceAlike();
     void progressLetsMessagesRun();
+    void walledInPlanEnds_data();
+    void walledInPlanEnds();
 };
 
 void tst_Optimise::noPerimeter()
@@ -179,6 +181,70 @@ void tst_Optimise::progressLetsMessagesRun()
     quiet.HostProcessMessages = [&]() { ++quietProcessed; };
     QVERIFY(quiet.Optimise(opMaxArea, opPrecMin, false, attempts, estimate));
     QCOMPARE(quietProcessed, 0);
+}
+
+namespace {
+
+// Thrown from the progress event to stop a run that does not end.
+struct RunawayRun
+{
+};
+
+} // namespace
+
+void tst_Optimise::walledInPlanEnds_data()
+{
+    QTest::addColumn<int>("flags");
+    QTest::addColumn<int>("precision");
+    for (int flags : {opMinArea, opMaxArea})
+        for (int precision : {opPrecMin, opPrecMed, opPrecMax})
+            QTest::addRow("%s, precision %d", flags == opMinArea ? "inner" : "outer", precision)
+                << flags << precision;
+}
+
+// A 30 x 30 perimeter walled in by a 28 x 28 obstacle leaves a ring one cell
+// wide. Every station kept must add to the plan's coverage, so the run ends,
+// with no two stations at one point.
+void tst_Optimise::walledInPlanEnds()
+{
+    QFETCH(int, flags);
+    QFETCH(int, precision);
+    TPlanModel model;
+    SetUp(model, QSize(700, 700));
+    Perimeter(model, 0, 0, 30, 30);
+    Obstacle(model, 1, 1, 29, 29);
+    model.SetDrawingMode(dmMoveBaseStation);
+    const double area = model.GetPixelArea();
+    QCOMPARE(area, 900.0 - 784.0);
+    model.OnOptimiseEvent = [](int tried) {
+        if (tried > 200)
+            throw RunawayRun{};
+    };
+    int attempts = 0, estimate = 0;
+    double before = 0;
+    try {
+        QVERIFY(model.Optimise(TOptimiseFlags(flags), TOptimisePrecision(precision), false,
+                               attempts, estimate));
+    } catch (const RunawayRun&) {
+        QFAIL(qPrintable(QStringLiteral("still placing after 200 stations, %1 kept")
+                             .arg(model.GetBaseStationsCount())));
+    }
+    QVERIFY(attempts <= model.GetBaseStationsCount() + 1);
+    QSet<QPoint> points;
+    for (const QPoint& p : Positions(model))
+        points.insert(p);
+    QCOMPARE(points.size(), model.GetBaseStationsCount());
+    // Each kept station added coverage: removing the last one loses some.
+    double inner = 0, outer = 0, overlap = 0;
+    QVERIFY(model.CoveredPixelArea(inner, outer, overlap));
+    const double covered = flags == opMinArea ? inner : outer;
+    if (model.GetBaseStationsCount() > 0) {
+        model.DeleteBaseStation(
+            model.BaseStations().GetItemAt(model.GetBaseStationsCount() - 1)->ID);
+        QVERIFY(model.CoveredPixelArea(inner, outer, overlap));
+        before = flags == opMinArea ? inner : outer;
+        QVERIFY(covered > before);
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_Optimise)

@@ -55,8 +55,11 @@ private slots:
     void absurdPlansRefused();
     void regionRowsBounded_data();
     void regionRowsBounded();
-    void failedReadDropsUnsoundParts_data();
-    void failedReadDropsUnsoundParts();
+    void failedReadLeavesTheEditorAsItWas_data();
+    void failedReadLeavesTheEditorAsItWas();
+    void raysPutInOrder();
+    void roundTripAtTheLimits_data();
+    void roundTripAtTheLimits();
     void mutatedFilesNeverCrash();
 };
 
@@ -214,13 +217,13 @@ void tst_PlanFile::cutInsideStationList()
 
     TPlanModel other;
     SetUp(other);
+    const QByteArray before = other.SaveToBytes();
     QVERIFY(!other.ReadFromBytes(bytes.left(bytes.size() - 30)));
     QVERIFY(!other.LastReadError().isEmpty());
-    // What was read before the cut stays: header values and outlines.
-    QCOMPARE(other.PlantGrid().Perimeter().GetCount(), 4);
-    QCOMPARE(other.GetMinRay(), 144);
-    // The editor stays usable: a reset and a good read work.
-    other.ResetComponent();
+    // Nothing of the file stays: the editor is as it was.
+    QCOMPARE(other.PlantGrid().Perimeter().GetCount(), 0);
+    QCOMPARE(other.SaveToBytes(), before);
+    // The editor stays usable: a good read works.
     QVERIFY(other.ReadFromBytes(bytes));
     QCOMPARE(other.GetBaseStationsCount(), 3);
 }
@@ -380,46 +383,149 @@ void tst_PlanFile::regionRowsBounded()
     }
 }
 
-void tst_PlanFile::failedReadDropsUnsoundParts_data()
+void tst_PlanFile::failedReadLeavesTheEditorAsItWas_data()
 {
     TPlanModel model;
     Drawn(model);
     const QByteArray good = model.SaveToBytes();
     const int stations = good.size() - 3 * 75; // the first station record
     QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<int>("perimeterVertices");
-    QTest::addColumn<int>("stationsKept");
     // A perimeter vertex near the integer limit (found by the fuzzer: the
     // editor then painted the outline and overflowed).
     QByteArray vertex = good;
     vertex.replace(65, 4, Int32(0x7ffffff0));
-    QTest::newRow("vertex out of range") << vertex << 0 << 0;
+    QTest::newRow("vertex out of range") << vertex;
     // A station with an absurd ray, then a cut inside the next station.
     QByteArray ray = good;
     ray.replace(stations + 71, 4, Int32(0x7fffffff));
-    QTest::newRow("ray out of range, then a cut") << ray.left(ray.size() - 80) << 4 << 0;
-    // Sound outlines before a cut in the station list stay (the list's count
-    // is checked against its bytes first, so it reads no station).
-    QTest::newRow("sound outlines, then a cut") << good.left(good.size() - 30) << 4 << 0;
+    QTest::newRow("ray out of range, then a cut") << ray.left(ray.size() - 80);
+    QTest::newRow("sound outlines, then a cut") << good.left(good.size() - 30);
+    QTest::newRow("cell side 0") << Int32(0) + good.mid(4);
+    QTest::newRow("negative cell side") << Int32(-20) + good.mid(4);
+    QTest::newRow("cell side 1001") << Int32(1001) + good.mid(4);
+    QTest::newRow("negative ray") << good.left(4) + Int32(-144) + good.mid(8);
+    QByteArray stationRay = good;
+    stationRay.replace(stations + 67, 4, Int32(-30));
+    QTest::newRow("station with a negative ray") << stationRay;
 }
 
-// What a failed read leaves stays in the editor, which paints it: nothing
-// that failed the plan's checks may be among it.
-void tst_PlanFile::failedReadDropsUnsoundParts()
+// A failed read keeps nothing of the file: not its cell side or rays, not
+// the outlines read before the error. The editor's plan, drawn by hand
+// before, is as it was: the same bytes, the same areas, and it paints and
+// edits.
+void tst_PlanFile::failedReadLeavesTheEditorAsItWas()
 {
     QFETCH(QByteArray, bytes);
-    QFETCH(int, perimeterVertices);
-    QFETCH(int, stationsKept);
     TPlanModel model;
     SetUp(model);
+    Perimeter(model, 2, 2, 12, 9);
+    PlaceStation(model, QPoint(100, 100));
+    model.SetDrawingMode(dmMoveBaseStation);
+    const QByteArray before = model.SaveToBytes();
+    const double plan = model.GetPixelArea();
+    double inner = 0, outer = 0, overlap = 0;
+    QVERIFY(model.CoveredPixelArea(inner, outer, overlap));
+
     QVERIFY(!model.ReadFromBytes(bytes));
-    QCOMPARE(model.PlantGrid().Perimeter().GetCount(), perimeterVertices);
-    QCOMPARE(model.GetBaseStationsCount(), stationsKept);
+    QVERIFY(!model.LastReadError().isEmpty());
+    QCOMPARE(model.SaveToBytes(), before);
+    QCOMPARE(model.GetPxSide(), 20);
+    QCOMPARE(model.GetPixelArea(), plan);
+    double inner2 = 0, outer2 = 0, overlap2 = 0;
+    QVERIFY(model.CoveredPixelArea(inner2, outer2, overlap2));
+    QCOMPARE(inner2, inner);
+    QCOMPARE(outer2, outer);
     Paint(model);
-    // The next edit rebuilds the regions of what stayed.
     PlaceStation(model, QPoint(150, 150));
-    QCOMPARE(model.GetBaseStationsCount(), stationsKept + 1);
+    QCOMPARE(model.GetBaseStationsCount(), 2);
     Paint(model);
+}
+
+// Default rays stored the wrong way round are put in order; rays of 0 are
+// taken.
+void tst_PlanFile::raysPutInOrder()
+{
+    TPlanModel model;
+    Drawn(model);
+    const QByteArray good = model.SaveToBytes();
+    TPlanModel other;
+    SetUp(other);
+    QVERIFY(other.ReadFromBytes(good.left(4) + Int32(187) + Int32(144) + good.mid(12)));
+    QCOMPARE(other.GetMinRay(), 144);
+    QCOMPARE(other.GetMaxRay(), 187);
+    QCOMPARE(other.SaveToBytes(), good);
+
+    // Default rays of 0, as a window without default radii writes them,
+    // read back.
+    const QByteArray zero = good.left(4) + Int32(0) + Int32(0) + good.mid(12);
+    QVERIFY2(other.ReadFromBytes(zero), qPrintable(other.LastReadError()));
+    QCOMPARE(other.SaveToBytes(), zero);
+}
+
+// Plans at the limits save and read back to the same bytes; a step beyond
+// any of them is refused by the writer (the previous file stays) as by the
+// reader.
+void tst_PlanFile::roundTripAtTheLimits_data()
+{
+    QTest::addColumn<int>("side");
+    QTest::addColumn<int>("ray");
+    QTest::addColumn<int>("vertex");
+    QTest::addColumn<bool>("within");
+    QTest::newRow("largest cell side") << PlanMaxCellSide << 200 << 3 << true;
+    QTest::newRow("cell side one beyond") << PlanMaxCellSide + 1 << 200 << 3 << false;
+    QTest::newRow("smallest cell side") << 1 << 200 << 3 << true;
+    QTest::newRow("largest ray") << 20 << PlanMaxPixels << 3 << true;
+    QTest::newRow("ray one beyond") << 20 << PlanMaxPixels + 1 << 3 << false;
+    QTest::newRow("farthest vertex") << 16 << 200 << PlanMaxPixels / 16 << true;
+    QTest::newRow("vertex one cell beyond") << 16 << 200 << PlanMaxPixels / 16 + 1 << false;
+}
+
+void tst_PlanFile::roundTripAtTheLimits()
+{
+    QFETCH(int, side);
+    QFETCH(int, ray);
+    QFETCH(int, vertex);
+    QFETCH(bool, within);
+    TPlanModel model;
+    SetUp(model);
+    model.ClearAllBonds(); // the open obstacle an editor always holds
+    model.SetPxSide(side);
+    model.SetAllRays(ray, ray);
+    // A perimeter with a vertex at the column given, drawn as the file
+    // stores it.
+    TGdPoints& perimeter = model.PlantGrid().Perimeter();
+    for (const QPoint& p : {QPoint(1, 1), QPoint(vertex, 1), QPoint(vertex, 2)})
+        perimeter.AddPoint(p.x(), p.y());
+    perimeter.AddPoint(1, 1);
+    QVERIFY(perimeter.Closed());
+    const QByteArray bytes = model.SaveToBytes();
+    QCOMPARE(PlanLimitError(model).isEmpty(), within);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("plan.GRD"));
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("previous");
+    old.close();
+    bool written = true;
+    try {
+        model.SaveToFile(path);
+    } catch (const PlanFileError&) {
+        written = false;
+    }
+    QCOMPARE(written, within);
+
+    TPlanModel other;
+    SetUp(other);
+    QCOMPARE(other.ReadFromBytes(bytes), within);
+    if (within) {
+        QCOMPARE(other.SaveToBytes(), bytes);
+        QVERIFY(other.ReadFromFile(path));
+        QCOMPARE(other.SaveToBytes(), bytes);
+    } else {
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("previous"));
+    }
 }
 
 void tst_PlanFile::mutatedFilesNeverCrash()

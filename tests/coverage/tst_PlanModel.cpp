@@ -26,12 +26,18 @@ private slots:
     void closingByModeChange_data();
     void closingByModeChange();
     void escapeEmptiesOutlineBeingDrawn();
+    void destroyedVerticesAreForgotten_data();
+    void destroyedVerticesAreForgotten();
+    void selectedVertexForgottenWithItsOutline_data();
+    void selectedVertexForgottenWithItsOutline();
     void deleteSelection_data();
     void deleteSelection();
     void deleteKeyByMode_data();
     void deleteKeyByMode();
     void rays();
     void zoomFigures();
+    void zoomRoundTripKeepsThePlan_data();
+    void zoomRoundTripKeepsThePlan();
     void zoomKeepsStationsOnThePlan();
     void loadBkImage();
     void printBitmap();
@@ -165,6 +171,119 @@ void tst_PlanModel::escapeEmptiesOutlineBeingDrawn()
     QVERIFY(model.PlantGrid().Bonds().GetItems(0)->Closed());
     QCOMPARE(model.PlantGrid().Bonds().GetItems(0)->GetCount(), 4);
     QVERIFY(model.ValidRegion() == valid);
+}
+
+// Every way of destroying the vertex under the mouse, then a press on the
+// same spot without moving and a drag: the press must not take the vertex
+// that is gone (it used to read it, and the drag wrote into it).
+void tst_PlanModel::destroyedVerticesAreForgotten_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Delete of the selected perimeter") << "delete";
+    QTest::newRow("Escape on the perimeter being drawn") << "escape perimeter";
+    QTest::newRow("Escape on the obstacle being drawn") << "escape obstacle";
+    QTest::newRow("mode change drops a two-vertex perimeter") << "short perimeter";
+    QTest::newRow("mode change drops a two-vertex obstacle") << "short obstacle";
+    QTest::newRow("ClearAllPerimeters") << "clear perimeters";
+    QTest::newRow("ClearAllBonds") << "clear obstacles";
+    QTest::newRow("ClearGrid") << "clear grid";
+    QTest::newRow("Undo of the last perimeter vertex") << "undo";
+}
+
+void tst_PlanModel::destroyedVerticesAreForgotten()
+{
+    QFETCH(QString, how);
+    TPlanModel model;
+    SetUp(model);
+    const QPoint vertex(100, 100); // crossing (5, 5)
+    if (how == "delete" || how.startsWith("clear")) {
+        Perimeter(model, 5, 5, 20, 15);
+        if (how == "clear obstacles")
+            Obstacle(model, 5, 5, 8, 8); // (5, 5) of the perimeter is found first
+        model.SetDrawingMode(dmMoveBaseStation);
+        ClickAt(model, QPoint(200, 200)); // selects the perimeter
+        MoveTo(model, vertex);
+        QVERIFY(model.PlantGrid().OnAPoint());
+        if (how == "delete")
+            model.KeyDown(Qt::Key_Delete, Qt::NoModifier);
+        else if (how == "clear perimeters")
+            model.ClearAllPerimeters();
+        else if (how == "clear obstacles") {
+            Obstacle(model, 22, 2, 26, 6);
+            model.SetDrawingMode(dmMoveBaseStation);
+            MoveTo(model, QPoint(22 * 20, 2 * 20));
+            QVERIFY(model.PlantGrid().OnAPoint());
+            model.ClearAllBonds();
+            model.ClearAllPerimeters();
+        } else
+            model.ClearGrid();
+    } else if (how == "escape perimeter" || how == "undo") {
+        Outline(model, dmGrid, {{1, 1}, {9, 1}, {9, 9}, {5, 5}}, false);
+        MoveTo(model, vertex);
+        QVERIFY(model.PlantGrid().OnAPoint());
+        if (how == "undo")
+            model.Undo();
+        else
+            model.KeyDown(Qt::Key_Escape, Qt::NoModifier);
+        model.SetDrawingMode(dmMoveBaseStation);
+    } else if (how == "escape obstacle") {
+        Outline(model, dmBoundary, {{1, 1}, {9, 1}, {5, 5}}, false);
+        MoveTo(model, vertex);
+        QVERIFY(model.PlantGrid().OnAPoint());
+        model.KeyDown(Qt::Key_Escape, Qt::NoModifier);
+        model.SetDrawingMode(dmMoveBaseStation);
+    } else {
+        Outline(model, how == "short perimeter" ? dmGrid : dmBoundary, {{1, 1}, {5, 5}}, false);
+        MoveTo(model, vertex);
+        QVERIFY(model.PlantGrid().OnAPoint());
+        model.SetDrawingMode(dmMoveBaseStation);
+    }
+
+    EventLog log(model);
+    Press(model, vertex);
+    QVERIFY(!model.GetSelectedPoint());
+    MoveTo(model, vertex + QPoint(60, 40), Qt::LeftButton);
+    Release(model, vertex + QPoint(60, 40));
+    for (const QString& line : std::as_const(log.lines))
+        QVERIFY2(!line.startsWith("SelectPoint") && !line.startsWith("MovePoint"),
+                 qPrintable(line));
+    Paint(model);
+}
+
+// A vertex selected in the edit mode, then its outline emptied in another
+// mode: the selection goes with it, and painting reads nothing freed.
+void tst_PlanModel::selectedVertexForgottenWithItsOutline_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Escape in the perimeter mode") << "escape";
+    QTest::newRow("ClearGrid") << "clear grid";
+}
+
+void tst_PlanModel::selectedVertexForgottenWithItsOutline()
+{
+    QFETCH(QString, how);
+    TPlanModel model;
+    SetUp(model);
+    Perimeter(model, 5, 5, 20, 15);
+    model.SetDrawingMode(dmMoveBaseStation);
+    MoveTo(model, QPoint(100, 100));
+    Press(model, QPoint(100, 100));
+    Release(model, QPoint(100, 100));
+    QVERIFY(model.GetSelectedPoint());
+    model.SetDrawingMode(dmGrid);
+    if (how == "escape")
+        model.KeyDown(Qt::Key_Escape, Qt::NoModifier);
+    else
+        model.ClearGrid();
+    QVERIFY(!model.GetSelectedPoint());
+    QVERIFY(!model.GetSelectedPointOwner());
+    Paint(model);
+    model.SetDrawingMode(dmMoveBaseStation);
+    Paint(model);
+    Press(model, QPoint(100, 100));
+    MoveTo(model, QPoint(160, 140), Qt::LeftButton);
+    Release(model, QPoint(160, 140));
+    QVERIFY(!model.GetSelectedPoint());
 }
 
 void tst_PlanModel::deleteSelection_data()
@@ -337,15 +456,69 @@ void tst_PlanModel::zoomFigures()
     QCOMPARE(model.GetPxSide(), 10);
     model.Zoom(-2);
     QCOMPARE(model.GetPxSide(), 5);
+    QVERIFY(!model.CanZoom(-2)); // 2.5 pixels a cell cannot be shown
     model.Zoom(-2);
-    QCOMPARE(model.GetPxSide(), 2); // round(2.5) = 2
+    QCOMPARE(model.GetPxSide(), 2); // round(2.5) = 2, for the view only
+    QCOMPARE(model.GetPlanPxSide(), 20);
     QCOMPARE(model.GetCurrentZoom(), 0.125);
     model.ResetZoom(); // Zoom(8)
-    QCOMPARE(model.GetPxSide(), 16);
+    QCOMPARE(model.GetPxSide(), 20);
     QCOMPARE(model.GetCurrentZoom(), 1.0);
 
     model.Zoom(0);
-    QCOMPARE(model.GetPxSide(), 16);
+    QCOMPARE(model.GetPxSide(), 20);
+}
+
+// The plan's scale and figures at zoom 1 come back unchanged from any zoom
+// sequence: the 10-pixel grid of a finer plan zoomed to 1:4 (2.5 pixels a
+// cell) and back, with stations at odd pixels that a coarser view cannot
+// show, saves the same bytes and measures the same areas as before.
+void tst_PlanModel::zoomRoundTripKeepsThePlan_data()
+{
+    QTest::addColumn<QList<int>>("steps");
+    QTest::newRow("1:4 and back") << QList<int>{-2, -2, 2, 2};
+    QTest::newRow("1:8 and reset") << QList<int>{-2, -2, -2, 0};
+    QTest::newRow("in, out, in, reset") << QList<int>{2, -2, 2, 2, 0};
+    QTest::newRow("1:3 and back") << QList<int>{-3, 3};
+    QTest::newRow("1:2 twice, 2:1 twice") << QList<int>{-2, -2, 2, 2, -2, 2};
+}
+
+void tst_PlanModel::zoomRoundTripKeepsThePlan()
+{
+    QFETCH(QList<int>, steps);
+    TPlanModel model;
+    SetUp(model);
+    Perimeter(model, 1, 1, 30, 25);
+    Obstacle(model, 8, 8, 11, 13);
+    model.EnhanceGrid(true);
+    QCOMPARE(model.GetPxSide(), 10);
+    PlaceStation(model, QPoint(101, 77));
+    PlaceStation(model, QPoint(203, 151));
+    model.SetDrawingMode(dmMoveBaseStation);
+    const QByteArray saved = model.SaveToBytes();
+    const double plan = model.GetPixelArea();
+    double inner = 0, outer = 0, overlap = 0;
+    QVERIFY(model.CoveredPixelArea(inner, outer, overlap));
+
+    for (int n : steps) {
+        if (n == 0)
+            model.ResetZoom();
+        else
+            model.Zoom(n);
+        QCOMPARE(model.GetPlanPxSide(), 10);
+        QCOMPARE(model.SaveToBytes(), saved);
+    }
+    QCOMPARE(model.GetCurrentZoom(), 1.0);
+    QCOMPARE(model.GetPxSide(), 10);
+    QCOMPARE(model.SaveToBytes(), saved);
+    QCOMPARE(model.GetPixelArea(), plan);
+    double inner2 = 0, outer2 = 0, overlap2 = 0;
+    QVERIFY(model.CoveredPixelArea(inner2, outer2, overlap2));
+    QCOMPARE(inner2, inner);
+    QCOMPARE(outer2, outer);
+    QCOMPARE(overlap2, overlap);
+    const TMyBaseStation& first = *model.BaseStations().GetItemAt(0);
+    QCOMPARE(QPoint(first.CentreX(), first.CentreY()), QPoint(101, 77));
 }
 
 void tst_PlanModel::zoomKeepsStationsOnThePlan()
