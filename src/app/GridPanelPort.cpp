@@ -74,6 +74,10 @@ TGridPanelPort::TGridPanelPort() : FPanel(new TGridPanel)
             FEvents.OnCurXY(x, y, kind);
     });
     FOverlay = std::make_unique<TCoverageOverlay>(p);
+    QObject::connect(&p, &TGridPanel::OnInputDone, [this](int key) {
+        if (FEvents.OnInputDone)
+            FEvents.OnInputDone(key);
+    });
 }
 
 TGridPanelPort::~TGridPanelPort()
@@ -386,4 +390,29 @@ QImage TGridPanelPort::GetPicture() const
 TCoverageOverlay* TGridPanelPort::CoverageOverlay()
 {
     return FOverlay.get();
+}
+
+bool TGridPanelPort::RestoreFromBytes(const QByteArray& bytes)
+{
+    // The plan file holds the plan at zoom 1: it is read there, and the view
+    // zoomed back to where the planner had it.
+    TPlanModel& model = FPanel->Model();
+    const double zoom = model.GetCurrentZoom();
+    if (zoom != 1.0)
+        model.ResetZoom();
+    const bool read = model.RestoreFromBytes(bytes);
+    for (int guard = 0; guard < 8 && model.GetCurrentZoom() < zoom; ++guard)
+        model.Zoom(2);
+    for (int guard = 0; guard < 8 && model.GetCurrentZoom() > zoom; ++guard)
+        model.Zoom(-2);
+    model.DeselectAll();
+    return read;
+}
+
+void TGridPanelPort::SetPicture(const QImage& picture)
+{
+    if (picture.isNull())
+        FPanel->ClearImage();
+    else
+        FPanel->SetPicture(picture);
 }

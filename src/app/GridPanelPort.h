@@ -71,6 +71,8 @@ public:
     bool ReadFromFile(const QString& fileName, QString* error = nullptr) override;
     QImage GetPicture() const override;
     TCoverageOverlay* CoverageOverlay() override;
+    bool RestoreFromBytes(const QByteArray& bytes) override;
+    void SetPicture(const QImage& picture) override;
 
 private:
     // Owned until the main window adopts it as its central widget; the

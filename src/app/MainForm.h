@@ -18,6 +18,8 @@
 //   MainFormSurvey.cpp    Export Survey Report (beyond the classic window;
 //                         the report itself in report/)
 //   MainFormOpenRequest.cpp a project named at start or handed over by a later start
+//   MainFormHistory.cpp   Undo and Redo over the plan's history (beyond the
+//                         classic window; the history in PlanHistory.h)
 
 #include "app/DocumentFolders.h"
 #include "app/PlanEditorPort.h"
@@ -62,6 +64,8 @@ class TdlgBaseStationSettings;
 class TAutoConfigureForm;
 class TCoverageViewCommands;
 class TPlantScale;
+class TPlanHistory;
+struct TPlanSnapshot;
 class TWizardPage;
 struct TSurveyInput;
 
@@ -313,9 +317,25 @@ public:
     void RequestProject(const QString& file);
     QString PendingProject() const { return FPendingProject; }
 
+    // ---- history (MainFormHistory.cpp) ------------------------------------------------
+    // Every change to the plan is a step of the history; Edit > Undo and
+    // Edit > Redo walk it. Owned by the window (QObject child).
+    TPlanHistory* History = nullptr;
+    // The plan and its settings as they stand, and back.
+    TPlanSnapshot PlanSnapshot() const;
+    void RestorePlanSnapshot(const TPlanSnapshot& snapshot);
+    // Ends a user action: a step when the plan changed (named by the
+    // editor's events, else `fallback`).
+    void RecordPlanStep(const QString& fallback);
+    // A change to what a save writes that the history does not hold (the
+    // performance inputs, the device lines, the part list): no undo brings
+    // back the saved project any more.
+    void MarkUnsavedChange();
+
     // ---- actions ----------------------------------------------------------------------
     QAction *alNew, *alOpen, *alSave, *alSaveAs, *alClose, *alPrint, *alExit;
-    QAction *alUndo, *alPerimeter, *alDrawBond, *alAddBaseStat, *alManageElements,
+    // alRedo goes beyond the classic command table (Edit > Redo).
+    QAction *alUndo, *alRedo, *alPerimeter, *alDrawBond, *alAddBaseStat, *alManageElements,
         *alDeleteSelection, *alDeleteBaseStat;
     QAction *alClearImage, *alClearAllPerimeters, *alClearAllStations, *alClearAllBonds;
     QAction *alLoadImage, *alSettings;
@@ -415,6 +435,17 @@ private:
 
     // MainFormPartList.cpp
     void ConnectPartListCommands();
+
+    // MainFormHistory.cpp
+    void ConnectHistory();
+    void FollowStateInHistory(ProjectState previous, ProjectState now);
+    void AfterHistoryMove();
+    void SyncModeToPlan();
+    void UpdateUndoActions();
+    QString InputStepName(int key) const;
+    // What a drag from the last press moves (set by the selection events):
+    // the release that ends it may come after the selection was cleared.
+    QString FDragStepName;
 
     // MainFormPrint.cpp
     void ConnectPrintCommand();

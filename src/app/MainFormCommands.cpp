@@ -36,7 +36,6 @@ void TForm1::ConnectCommands()
         if (CloseProject())
             close();
     });
-    connect(alUndo, &QAction::triggered, this, [this] { FEditor->Undo(); });
     connect(alPerimeter, &QAction::triggered, this,
             [this] { SetMode(alPerimeter, TEditorMode::Perimeter, true); });
     connect(alDrawBond, &QAction::triggered, this,
@@ -118,6 +117,8 @@ void TForm1::ConnectCommands()
         if (AboutDialog)
             ExecDialog(*AboutDialog);
     });
+    // Last: its reactions run after the handlers above.
+    ConnectHistory();
 }
 
 QMessageBox::StandardButton TForm1::Ask(const QString& text)
@@ -262,6 +263,7 @@ void TForm1::EvaluateExecute()
     PerfBaseStations = dialog.BaseStations;
     if (State == psNew || State == psSaved)
         SetProjectState(psModified);
+    MarkUnsavedChange();
 }
 
 void TForm1::OpenBesideProgram(const QString& fileName)

@@ -3,6 +3,7 @@
 
 #include "app/CoverageViewCommands.h"
 #include "app/MainForm.h"
+#include "app/PlanHistory.h"
 #include "app/SelectBrushDialog.h"
 #include "app/ToolBarIcons.h"
 #include "scale/ui/PlantScale.h"
@@ -165,6 +166,7 @@ void TForm1::CreateActions()
     alPrint = NewAction(u"&Print..."_s, {}, file, u"print"_s);
     alExit = NewAction(u"&Exit"_s, {}, file);
     alUndo = NewAction(u"&Undo"_s, u"Undo"_s, edit, u"undo"_s);
+    alRedo = NewAction(u"&Redo"_s, u"Redo"_s, edit, u"redo"_s);
     alPerimeter = NewAction(u"Draw &Perimeter"_s, u"Draw perimeter"_s, edit, u"perimeter"_s);
     alDrawBond = NewAction(u"Draw &Obstacle"_s, u"Draw Obstacle"_s, edit, u"obstacle"_s);
     alAddBaseStat = NewAction(u"&Add Station "_s, u"Add a new base station"_s, edit, u"station"_s);
@@ -228,6 +230,7 @@ void TForm1::CreateActions()
                    alPrint,
                    alExit,
                    alUndo,
+                   alRedo,
                    alPerimeter,
                    alDrawBond,
                    alAddBaseStat,
@@ -283,16 +286,23 @@ void TForm1::CreateActions()
     FModeGroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
     for (QAction* a : {alPerimeter, alDrawBond, alAddBaseStat, alManageElements})
         FModeGroup->addAction(a);
-    for (QAction* a : {alUndo, alSetExternalBrush, alSetInternalBrush})
+    for (QAction* a : {alSetExternalBrush, alSetInternalBrush})
         a->setVisible(false);
-    alUndo->setEnabled(false);
+    // Undo walks the plan's history (MainFormHistory.cpp); enabled while
+    // there is a step to undo. The tool buttons keep short captions.
+    for (QAction* a : {alUndo, alRedo})
+        a->setEnabled(false);
+    alUndo->setIconText(u"U&ndo"_s);
+    alRedo->setIconText(u"Re&do"_s);
 
     // The keys a Linux user expects; the captions stay as they are.
     alNew->setShortcut(QKeySequence::New);
     alOpen->setShortcut(QKeySequence::Open);
     alSave->setShortcut(QKeySequence::Save);
     alPrint->setShortcut(QKeySequence::Print);
-    alUndo->setShortcut(QKeySequence::Undo);
+    alUndo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    alRedo->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     alDeleteSelection->setShortcut(QKeySequence::Delete);
     alZoomIn->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
@@ -313,7 +323,7 @@ void TForm1::CreateMenus()
     mnuFile->addAction(alExit);
 
     mnuEdit = bar->addMenu(u"Ed&it"_s);
-    mnuEdit->addAction(alUndo);
+    mnuEdit->addActions({alUndo, alRedo});
     mnuEdit->addSeparator();
     mnuEdit->addActions({alPerimeter, alDrawBond, alAddBaseStat, alManageElements});
     mnuEdit->addSeparator();
@@ -381,9 +391,7 @@ void TForm1::CreateToolBars()
     TopToolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     TopToolBar->addActions({alPerimeter, alDrawBond, alAddBaseStat, alManageElements});
     TopToolBar->addSeparator();
-    TopToolBar->addAction(alUndo);
-    if (auto* undo = qobject_cast<QToolButton*>(TopToolBar->widgetForAction(alUndo)))
-        undo->setText(u"U&ndo"_s);
+    TopToolBar->addActions({alUndo, alRedo});
     TopToolBar->addAction(alDeleteSelection);
     addToolBar(Qt::TopToolBarArea, TopToolBar);
 
@@ -480,21 +488,48 @@ void TForm1::ConnectEditor()
     FEditor->SetPopupMenus(BaseStationsPopupMenu, GridPopupMenu, PerimeterPopupMenu,
                            BoundaryPopupMenu);
     TPlanEditorEvents events;
-    events.OnAddBaseStation = [this](int id) { GridPanel1AddBaseStation(id); };
-    events.OnSelectBaseStation = [this](int id) { GridPanel1SelectElement(id); };
-    events.OnSelectBond = [this](int id) { GridPanel1SelectElement(id); };
-    events.OnSelectPerimeter = [this](int id) { GridPanel1SelectElement(id); };
-    events.OnSelectPoint = [this](int id) { GridPanel1SelectPoint(id); };
-    events.OnMoveBaseStation = [this](int id) { GridPanel1MoveBaseStation(id); };
-    events.OnMovePoint = [this](int id) { GridPanel1MoveOutline(id); };
-    events.OnMovePerimeter = [this](int id) { GridPanel1MoveOutline(id); };
-    events.OnMoveBond = [this](int id) { GridPanel1MoveOutline(id); };
-    events.OnClosePerimeter = [this](int id) { GridPanel1ClosePerimeter(id); };
-    events.OnCloseBond = [this](int id) { GridPanel1CloseBond(id); };
+    // Each event that ends an edit names the step of the history it makes.
+    const auto named = [this](const QString& step, auto reaction) {
+        return [this, step, reaction](int id) {
+            History->Name(step);
+            reaction(id);
+        };
+    };
+    events.OnAddBaseStation =
+        named(u"Add Base Station"_s, [this](int id) { GridPanel1AddBaseStation(id); });
+    const auto grabbed = [this](const QString& step, auto reaction) {
+        return [this, step, reaction](int id) {
+            FDragStepName = step;
+            reaction(id);
+        };
+    };
+    events.OnSelectBaseStation =
+        grabbed(u"Move Base Station"_s, [this](int id) { GridPanel1SelectElement(id); });
+    events.OnSelectBond =
+        grabbed(u"Move Obstacle"_s, [this](int id) { GridPanel1SelectElement(id); });
+    events.OnSelectPerimeter =
+        grabbed(u"Move Perimeter"_s, [this](int id) { GridPanel1SelectElement(id); });
+    events.OnSelectPoint = grabbed(u"Move Vertex"_s, [this](int id) { GridPanel1SelectPoint(id); });
+    events.OnMoveBaseStation =
+        named(u"Move Base Station"_s, [this](int id) { GridPanel1MoveBaseStation(id); });
+    events.OnMovePoint = named(u"Move Vertex"_s, [this](int id) { GridPanel1MoveOutline(id); });
+    events.OnMovePerimeter =
+        named(u"Move Perimeter"_s, [this](int id) { GridPanel1MoveOutline(id); });
+    events.OnMoveBond = named(u"Move Obstacle"_s, [this](int id) { GridPanel1MoveOutline(id); });
+    events.OnClosePerimeter =
+        named(u"Close Perimeter"_s, [this](int id) { GridPanel1ClosePerimeter(id); });
+    events.OnCloseBond = named(u"Close Obstacle"_s, [this](int id) { GridPanel1CloseBond(id); });
     events.OnDeleteSelection = [this](TEditorElement e, int id) {
+        if (e == TEditorElement::BaseStation)
+            History->Name(u"Delete Base Station"_s);
+        else if (e == TEditorElement::Perimeter)
+            History->Name(u"Delete Perimeter"_s);
+        else if (e == TEditorElement::Obstacle)
+            History->Name(u"Delete Obstacle"_s);
         GridPanel1DeleteSelection(e, id);
     };
     events.OnChangeCoveredArea = [this] { GridPanel1ChangeCoveredArea(); };
     events.OnCurXY = [this](int x, int y, int kind) { GridPanel1CurXY(x, y, kind); };
+    events.OnInputDone = [this](int key) { RecordPlanStep(InputStepName(key)); };
     FEditor->SetEvents(std::move(events));
 }

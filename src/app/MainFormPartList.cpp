@@ -48,7 +48,10 @@ void TForm1::alDiBaExecute()
     };
     // The new list and its options are the project's now; the save moves the
     // list from the Data folder into the project folder.
-    commands.OnModified = [this] { SetProjectState(psModified); };
+    commands.OnModified = [this] {
+        SetProjectState(psModified);
+        MarkUnsavedChange();
+    };
     commands.OnPagesReady = OnPartListPagesReady;
 
     TPartListProject project;

@@ -134,6 +134,9 @@ void TForm1::alOptionsExecute()
         option.AddPage(CreateDevicePage(ProductLineList, NetworkType));
     if (ExecDialog(option) != QDialog::Accepted)
         return;
+    // The device lines are no step of the plan's history (the default radii
+    // they give are).
+    MarkUnsavedChange();
     repaint();
     // Without a catalogue answer (no line selected, no database) the radii
     // stay as they were rather than becoming the query's 10000 / 0 start.

@@ -2,6 +2,7 @@
 // the window does when the plan editor reports what the user did.
 
 #include "app/MainForm.h"
+#include "app/PlanHistory.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -64,6 +65,7 @@ void TForm1::DisableAllActions()
                        alDrawBond,
                        alAddBaseStat,
                        alUndo,
+                       alRedo,
                        alSettings,
                        alLoadImage,
                        alClearImage,
@@ -146,6 +148,7 @@ void TForm1::SetProjectState(ProjectState s)
 {
     if (s == State || (State == psNew && s == psModified))
         return;
+    const ProjectState previous = State;
     State = s;
     const double f = UnitFactor(CurrentUnit);
     const bool atOne = FEditor->GetCurrentZoom() == 1.0;
@@ -277,6 +280,7 @@ void TForm1::SetProjectState(ProjectState s)
         UpdateEditActions();
         break;
     }
+    FollowStateInHistory(previous, s);
     UpdateSurveyCommand();
 }
 
@@ -308,7 +312,10 @@ void TForm1::GridPanel1SelectPoint(int)
 
 void TForm1::GridPanel1MoveBaseStation(int)
 {
-    SetProjectState(psModified);
+    // Raised by every release over a selected station, moved or not: a click
+    // that only selects leaves the project as it was (and selected).
+    if (FEditor->SaveToBytes() != History->Current().Plan)
+        SetProjectState(psModified);
 }
 
 void TForm1::GridPanel1MoveOutline(int)

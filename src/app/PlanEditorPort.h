@@ -75,6 +75,9 @@ struct TPlanEditorEvents
     std::function<void(TEditorElement element, int id)> OnDeleteSelection;
     std::function<void()> OnChangeCoveredArea;
     std::function<void(int x, int y, int kind)> OnCurXY;
+    // A mouse press, mouse release or key press on the plan was handled in
+    // full (key: the key, 0 for the mouse).
+    std::function<void(int key)> OnInputDone;
 };
 
 class TPlanEditorPort
@@ -169,4 +172,12 @@ public:
     // The Coverage Redundancy and Station Load views over the editor (beyond
     // the classic window); none where the editor has no such views.
     virtual TCoverageOverlay* CoverageOverlay() { return nullptr; }
+
+    // ---- history ------------------------------------------------------------------
+    // Puts the plan back as these plan-file bytes describe it, at the current
+    // zoom, with nothing selected; false when they cannot be read.
+    virtual bool RestoreFromBytes(const QByteArray& bytes) = 0;
+    // Shows this picture as the background (as GetPicture gave it); a null
+    // picture clears the background.
+    virtual void SetPicture(const QImage& picture) = 0;
 };

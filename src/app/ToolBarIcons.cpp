@@ -115,6 +115,12 @@ QPixmap PaintedToolBarPicture(const QString& name, int side)
         p.drawArc(QRectF(6, 8, 20, 18), 90 * 16, -220 * 16);
         p.setBrush(Ink);
         p.drawPolygon(QPolygonF({QPointF(4, 8), QPointF(14, 3), QPointF(14, 13)}));
+    } else if (name == u"redo"_s) {
+        // The undo arrow, mirrored.
+        p.setPen(QPen(Ink, 3, Qt::SolidLine, Qt::RoundCap));
+        p.drawArc(QRectF(6, 8, 20, 18), 90 * 16, 220 * 16);
+        p.setBrush(Ink);
+        p.drawPolygon(QPolygonF({QPointF(28, 8), QPointF(18, 3), QPointF(18, 13)}));
     } else if (name == u"clearimage"_s || name == u"image"_s) {
         p.setPen(QPen(Ink, 1.5));
         p.setBrush(QColor(200, 230, 255));
@@ -195,10 +201,11 @@ QPixmap PaintedToolBarPicture(const QString& name, int side)
 QIcon ToolBarIcon(const QString& name)
 {
     static const QHash<QString, QString> themeNames = {
-        {u"new"_s, u"document-new"_s},   {u"open"_s, u"document-open"_s},
-        {u"save"_s, u"document-save"_s}, {u"print"_s, u"document-print"_s},
-        {u"undo"_s, u"edit-undo"_s},     {u"zoomin"_s, u"zoom-in"_s},
-        {u"zoomout"_s, u"zoom-out"_s},   {u"zoomone"_s, u"zoom-original"_s},
+        {u"new"_s, u"document-new"_s},      {u"open"_s, u"document-open"_s},
+        {u"save"_s, u"document-save"_s},    {u"print"_s, u"document-print"_s},
+        {u"undo"_s, u"edit-undo"_s},        {u"redo"_s, u"edit-redo"_s},
+        {u"zoomin"_s, u"zoom-in"_s},        {u"zoomout"_s, u"zoom-out"_s},
+        {u"zoomone"_s, u"zoom-original"_s},
     };
     QIcon painted;
     for (int side : {16, 22, 24, 32, 48})

@@ -358,6 +358,11 @@ public:
     bool ReadFromFile(const QString& fileName);
     bool ReadFromBytes(const QByteArray& bytes);
     const QString& LastReadError() const { return FLastReadError; }
+    // Puts the plan back as the bytes describe it, nothing selected (Undo and
+    // Redo, PlanRestore.cpp): stations whose records alone differ are read in
+    // place, so that undoing a move costs that station's coverage only;
+    // anything else is ReadFromBytes.
+    bool RestoreFromBytes(const QByteArray& bytes);
 
     // ---- automatic placement (Optimise.cpp) -----------------------------
     // inner, outer, overlap in cells; false after an error.

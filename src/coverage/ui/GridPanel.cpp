@@ -209,24 +209,40 @@ void TGridPanel::PaintFailed(const QString& text)
 
 void TGridPanel::mousePressEvent(QMouseEvent* event)
 {
-    FModel.MouseDown(event->button(), event->modifiers(), event->position().toPoint());
+    FPressPos = event->position().toPoint();
+    FDragPending = true;
+    FModel.MouseDown(event->button(), event->modifiers(), FPressPos);
     event->accept();
+    emit OnInputDone(0);
 }
 
 void TGridPanel::mouseMoveEvent(QMouseEvent* event)
 {
-    FModel.MouseMove(event->buttons(), event->modifiers(), event->position().toPoint());
+    const QPoint at = event->position().toPoint();
+    if (event->buttons() != Qt::NoButton && FDragPending) {
+        if ((at - FPressPos).manhattanLength() < QApplication::startDragDistance()) {
+            event->accept();
+            return;
+        }
+        FDragPending = false;
+    }
+    FModel.MouseMove(event->buttons(), event->modifiers(), at);
     event->accept();
 }
 
 void TGridPanel::mouseReleaseEvent(QMouseEvent* event)
 {
-    FModel.MouseUp(event->button(), event->modifiers(), event->position().toPoint());
+    // A release before the drag distance ends the click where it began.
+    const QPoint at = FDragPending ? FPressPos : event->position().toPoint();
+    FDragPending = false;
+    FModel.MouseUp(event->button(), event->modifiers(), at);
     event->accept();
+    emit OnInputDone(0);
 }
 
 void TGridPanel::keyPressEvent(QKeyEvent* event)
 {
     FModel.KeyDown(event->key(), event->modifiers());
     event->accept();
+    emit OnInputDone(event->key());
 }

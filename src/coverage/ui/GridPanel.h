@@ -195,6 +195,10 @@ signals:
     void OnClick(QObject* sender);
     void OnRepaint(QObject* sender);
     void OnOptimiseEvent(int numBS);
+    // A mouse press, a mouse release or a key press has been handled in full
+    // (key: the key pressed, 0 for the mouse). Whatever it changed in the plan
+    // is done by now: the window's history compares the plan here.
+    void OnInputDone(int key);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -218,4 +222,8 @@ private:
     bool FReportingPaintError = false;
     bool FPainting = false;
     class QLabel* FOptimiseLabel = nullptr;
+    // A press moves nothing until the pointer has gone the platform's drag
+    // distance from it: a shaky click must not nudge a station or an outline.
+    QPoint FPressPos;
+    bool FDragPending = false;
 };

@@ -160,18 +160,29 @@ public:
         ++PlanReads;
         QFile file(fileName);
         const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        if (ReadBytes(bytes))
+            return true;
+        if (error)
+            *error = QStringLiteral("not a plan file");
+        return false;
+    }
+    bool RestoreFromBytes(const QByteArray& bytes) override
+    {
+        SelectedStation = -1;
+        return ReadBytes(bytes);
+    }
+    bool ReadBytes(const QByteArray& bytes)
+    {
         const QList<QByteArray> fields = bytes.mid(PlanMarker.size()).split(' ');
-        if (!bytes.startsWith(PlanMarker) || fields.size() != 4) {
-            if (error)
-                *error = QStringLiteral("not a plan file");
+        if (!bytes.startsWith(PlanMarker) || fields.size() != 4)
             return false;
-        }
         Stations = fields[0].toInt();
         Obstacles = fields[1].toInt();
         Perimeters = fields[2].toInt();
         PxSide = fields[3].toInt();
         return true;
     }
+    void SetPicture(const QImage& picture) override { Picture = picture; }
     // Records every load; a file that is not a picture is refused.
     bool LoadBkImage(const QString& fileName, bool transparent) override
     {

@@ -142,8 +142,13 @@ void tst_MainForm::commandTable()
     QCOMPARE(f.alZoomIn->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Plus));
     QCOMPARE(f.alDeleteSelection->shortcut(), QKeySequence(QKeySequence::Delete));
     QCOMPARE(f.alNew->text(), u"&New"_s);
+    // Undo and Redo walk the plan's history: shown, disabled without steps.
+    QVERIFY(f.alUndo->isVisible());
+    QVERIFY(!f.alUndo->isEnabled());
+    QCOMPARE(f.alUndo->text(), u"&Undo"_s);
+    QCOMPARE(f.alRedo->shortcuts(),
+             (QList<QKeySequence>{QKeySequence(u"Ctrl+Shift+Z"_s), QKeySequence(u"Ctrl+Y"_s)}));
     // Hidden commands.
-    QVERIFY(!f.alUndo->isVisible());
     QVERIFY(!f.alSetExternalBrush->isVisible());
     QVERIFY(!f.alSetMyUnit->isVisible());
     QVERIFY(!f.alAutoConfigure->isVisible());

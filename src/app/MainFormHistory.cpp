@@ -1,0 +1,215 @@
+// TForm1's Undo and Redo (beyond the classic window, whose Undo command was
+// hidden and whose editor keeps one step): every change to the plan is a step
+// of the plan's history (PlanHistory.h), made once the command, the click or
+// the key that changed it is over. Undo and Redo put the plan back whole,
+// recompute the areas, clear the selection, keep the zoom, and show the
+// project Saved exactly when the plan is back to what was last saved.
+
+#include "app/MainForm.h"
+#include "app/PlanHistory.h"
+#include "partlist/Records.h"
+#include "plan/BinaryStream.h"
+
+#include <QUndoStack>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The step a command makes when no event of the editor named it: the
+// command's caption without its accelerator and its dots.
+QString CommandStepName(const QAction* action)
+{
+    QString name = StripAccelerator(action->text()).trimmed();
+    if (name.endsWith(u"..."_s))
+        name.chop(3);
+    return name;
+}
+
+} // namespace
+
+TPlanSnapshot TForm1::PlanSnapshot() const
+{
+    TPlanSnapshot s;
+    s.Plan = FEditor->SaveToBytes();
+    s.GridStep = GridStep;
+    s.DefaultMinRay = DefaultMinRay;
+    s.DefaultMaxRay = DefaultMaxRay;
+    s.ScaleDefined = ScaleDefined;
+    s.ImagePath = ImagePath;
+    s.TransparentImage = TransparentImage;
+    s.Picture = FEditor->GetPicture();
+    BinaryWriter records;
+    WriteItems(BaseStationList, records);
+    s.StationRecords = records.takeBytes();
+    return s;
+}
+
+void TForm1::RestorePlanSnapshot(const TPlanSnapshot& s)
+{
+    GridStep = s.GridStep;
+    DefaultMinRay = s.DefaultMinRay;
+    DefaultMaxRay = s.DefaultMaxRay;
+    ScaleDefined = s.ScaleDefined;
+    ImagePath = s.ImagePath;
+    TransparentImage = s.TransparentImage;
+    if (FEditor->GetPicture().cacheKey() != s.Picture.cacheKey())
+        FEditor->SetPicture(s.Picture);
+    BaseStationList.Clear();
+    BinaryReader records(s.StationRecords);
+    ReadItems(BaseStationList, records);
+    SetConversionFactor();
+    FEditor->RestoreFromBytes(s.Plan);
+    // The drawing mode follows the plan put back (an open perimeter is drawn
+    // further); leaving a drawing mode ends the outline being drawn, so the
+    // plan is put back once more when that changed it.
+    SyncModeToPlan();
+    if (FEditor->SaveToBytes() != s.Plan)
+        FEditor->RestoreFromBytes(s.Plan);
+}
+
+void TForm1::ConnectHistory()
+{
+    History = new TPlanHistory([this] { return PlanSnapshot(); },
+                               [this](const TPlanSnapshot& s) { RestorePlanSnapshot(s); }, this);
+    QUndoStack& stack = History->Stack();
+    for (auto changed : {&QUndoStack::canUndoChanged, &QUndoStack::canRedoChanged})
+        connect(&stack, changed, this, &TForm1::UpdateUndoActions);
+    for (auto changed : {&QUndoStack::undoTextChanged, &QUndoStack::redoTextChanged})
+        connect(&stack, changed, this, &TForm1::UpdateUndoActions);
+    connect(History, &TPlanHistory::Restored, this, &TForm1::AfterHistoryMove);
+    connect(alUndo, &QAction::triggered, History, &TPlanHistory::Undo);
+    connect(alRedo, &QAction::triggered, History, &TPlanHistory::Redo);
+
+    // The commands that change the plan end their action here, after their
+    // handlers ran. A mode command can end the outline being drawn.
+    for (QAction* a : {alPerimeter, alDrawBond, alAddBaseStat, alManageElements})
+        connect(a, &QAction::triggered, this, [this] { RecordPlanStep(u"End Outline"_s); });
+    for (QAction* a : {alDeleteSelection, alClearImage, alClearAllPerimeters, alClearAllStations,
+                       alClearAllBonds, alLoadImage, alSettings, alSetExternalBrush,
+                       alSetInternalBrush, alSetMaxAreaBrush, alSetMinAreaBrush,
+                       alSetExternalOverlapBrush, alSetPerimeterPen, alSetBondsPen, alSetGridColor,
+                       alEnhancePlus, alEnhanceLess, alOptions, alBaseStationSettings})
+        connect(a, &QAction::triggered, this, [this, a] { RecordPlanStep(CommandStepName(a)); });
+    connect(alSetBondOn, &QAction::triggered, this, [this] { RecordPlanStep(u"Obstacle On"_s); });
+    connect(alSetBondOff, &QAction::triggered, this, [this] { RecordPlanStep(u"Obstacle Off"_s); });
+    // Zooming is no step; whatever it touched is the plan from now on.
+    for (QAction* a : {alZoomIn, alZoomOut, alSetNoZoom})
+        connect(a, &QAction::triggered, this, [this] {
+            if (State == psNew || State == psSaved || State == psModified)
+                History->Resync();
+        });
+    History->Reset();
+}
+
+void TForm1::RecordPlanStep(const QString& fallback)
+{
+    if (State != psNew && State != psSaved && State != psModified) {
+        History->Name({});
+        return;
+    }
+    if (!History->Record(fallback))
+        return;
+    // Whatever changed the plan, the project is changed (a vertex added
+    // raises no event that would say so), and the figures shown are those of
+    // the plan as it is now, whichever command changed it.
+    SetProjectState(psModified);
+    AreasDirty = true;
+    RecomputeAreas(true);
+    UpdateStatusBar();
+}
+
+void TForm1::MarkUnsavedChange()
+{
+    History->Stack().resetClean();
+}
+
+QString TForm1::InputStepName(int key) const
+{
+    const bool perimeter = alPerimeter->isChecked();
+    const bool obstacle = alDrawBond->isChecked();
+    if (key == Qt::Key_Escape && (perimeter || obstacle))
+        return perimeter ? u"Cancel Perimeter"_s : u"Cancel Obstacle"_s;
+    if (key == 0 && perimeter)
+        return u"Add Perimeter Vertex"_s;
+    if (key == 0 && obstacle)
+        return u"Add Obstacle Vertex"_s;
+    if (key == 0 && !FDragStepName.isEmpty())
+        return FDragStepName;
+    return u"Edit Plan"_s;
+}
+
+void TForm1::FollowStateInHistory(ProjectState previous, ProjectState now)
+{
+    switch (now) {
+    case psStarting:
+    case psNone:
+    case psNew:
+        History->Reset();
+        break;
+    case psSaved:
+        // Opened (from no project) or saved: what is on disk now.
+        if (previous == psNone || previous == psStarting)
+            History->Reset();
+        else
+            History->Stack().setClean();
+        break;
+    case psModified:
+        break;
+    }
+    UpdateUndoActions();
+}
+
+void TForm1::UpdateUndoActions()
+{
+    const QUndoStack& stack = History->Stack();
+    const bool open = State == psNew || State == psSaved || State == psModified;
+    const auto show = [open](QAction* action, const QString& verb, bool can, const QString& step) {
+        const QString caption = step.isEmpty() ? verb : verb + u' ' + step;
+        action->setText(u'&' + caption);
+        action->setToolTip(caption);
+        action->setStatusTip(caption);
+        action->setEnabled(open && can);
+    };
+    show(alUndo, u"Undo"_s, stack.canUndo(), stack.undoText());
+    show(alRedo, u"Redo"_s, stack.canRedo(), stack.redoText());
+}
+
+void TForm1::SyncModeToPlan()
+{
+    // Without a closed perimeter the planner draws it; with one, the
+    // perimeter command is off and the other modes stay as they were.
+    const bool closed = FEditor->GetPerimetersCount() > 0;
+    alPerimeter->setEnabled(!closed);
+    alDrawBond->setEnabled(closed);
+    alAddBaseStat->setEnabled(closed);
+    if (!closed && !alPerimeter->isChecked()) {
+        SetMode(alPerimeter, TEditorMode::Perimeter, true);
+    } else if (closed && !alDrawBond->isChecked() && !alAddBaseStat->isChecked() &&
+               !alManageElements->isChecked()) {
+        alPerimeter->setChecked(false);
+        EnterEditMode();
+    }
+}
+
+void TForm1::AfterHistoryMove()
+{
+    FEditor->DeselectAll();
+    alDeleteSelection->setEnabled(false);
+    AreasDirty = true;
+    RecomputeAreas(true);
+    // Only the state text and Save follow: the state machine's own
+    // transitions would switch the drawing mode, which can end an outline
+    // that was just put back.
+    if (State == psSaved || State == psModified) {
+        State = History->Stack().isClean() ? psSaved : psModified;
+        alSave->setEnabled(State == psModified);
+        UpdateSurveyCommand();
+    }
+    UpdateEditActions();
+    alDeleteSelection->setEnabled(false);
+    alClearImage->setEnabled(!ImagePath.isEmpty());
+    UpdateGridCaption();
+    UpdateStatusBar();
+    UpdateUndoActions();
+}

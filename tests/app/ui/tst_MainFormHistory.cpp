@@ -1,0 +1,531 @@
+// Undo and Redo through the real window and the real editor: every action a
+// planner takes with the mouse or a command is one step; undo gives back the
+// plan file's bytes, the area figures and the saved state of before the
+// action, redo those of after it.
+
+#include "app/BaseStationSettings.h"
+#include "app/GridPanelPort.h"
+#include "app/MainForm.h"
+#include "app/PlanHistory.h"
+#include "app/SettingsForm.h"
+#include "coverage/ui/GridPanel.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUndoStack>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int Cell = 20;
+
+// The window on the real editor with a saved project: a 30 x 22-cell
+// perimeter, an obstacle and two stations, all drawn with the mouse.
+struct THistoryWindow
+{
+    QTemporaryDir Folder;
+    TGridPanel* Panel = nullptr;
+    std::unique_ptr<TForm1> Form;
+    std::function<int(QDialog&)> Dialog = [](QDialog&) { return int(QDialog::Rejected); };
+    int StationA = -1;
+    int StationB = -1;
+
+    explicit THistoryWindow(bool withPlan = true)
+    {
+        auto port = std::make_unique<TGridPanelPort>();
+        Panel = &port->Panel();
+        Form = std::make_unique<TForm1>(std::move(port));
+        Form->MessageBox = [](QMessageBox::Icon, const QString&, const QString&,
+                              QMessageBox::StandardButtons) { return QMessageBox::Ok; };
+        Form->ExecDialog = [this](QDialog& dialog) { return Dialog(dialog); };
+        Form->UrlOpener = [](const QUrl&) { return true; };
+        Form->ChooseColor = [](const QColor&, QWidget*) { return QColor(Qt::darkGreen); };
+        Form->PendingCommands->setEnabled(true);
+        Form->resize(1000, 700);
+        Form->DefaultMinRay = 20.0;
+        Form->DefaultMaxRay = 40.0;
+        Form->show();
+        if (!QTest::qWaitForWindowExposed(Form.get()))
+            qFatal("the window did not show");
+        // No start dialog: a new project, as New makes it.
+        Form->Timer1.stop();
+        Form->SetProjectState(psNone);
+        Form->SetProjectState(psNew);
+        if (!withPlan)
+            return;
+        // Even crossings: Enhance - can coarsen the grid.
+        Outline({{2, 2}, {30, 2}, {30, 22}, {2, 22}}, true);
+        Form->alDrawBond->trigger();
+        Outline({{20, 4}, {24, 4}, {24, 8}, {20, 8}}, true);
+        StationA = PlaceStation({200, 200});
+        StationB = PlaceStation({400, 300});
+        Save();
+    }
+
+    QWidget* Viewport() const { return Panel->viewport(); }
+    TPlanModel& Model() const { return Panel->Model(); }
+    QPoint Client(QPoint plan) const { return plan - QPoint(Model().hpos(), Model().vpos()); }
+    // The mouse as the window system delivers it to the plan (QTest moves
+    // the cursor instead when no button is held, which an offscreen window
+    // never hears of).
+    Qt::MouseButtons Held;
+    void Send(QEvent::Type type, QPoint plan, Qt::MouseButton button)
+    {
+        const QPoint at = Client(plan);
+        QMouseEvent event(type, at, Viewport()->mapToGlobal(at), button, Held, Qt::NoModifier);
+        QApplication::sendEvent(Viewport(), &event);
+    }
+    void MoveTo(QPoint plan) { Send(QEvent::MouseMove, plan, Qt::NoButton); }
+    void Press(QPoint plan)
+    {
+        Held = Qt::LeftButton;
+        Send(QEvent::MouseButtonPress, plan, Qt::LeftButton);
+    }
+    void Release(QPoint plan)
+    {
+        Held = Qt::NoButton;
+        Send(QEvent::MouseButtonRelease, plan, Qt::LeftButton);
+    }
+    void Click(QPoint plan)
+    {
+        MoveTo(plan);
+        Press(plan);
+        Release(plan);
+    }
+    // Press, move in steps, release: a drag as a hand makes it.
+    void Drag(QPoint from, QPoint to)
+    {
+        MoveTo(from);
+        Press(from);
+        for (int i = 1; i <= 4; ++i)
+            MoveTo(from + (to - from) * i / 4);
+        Release(to);
+    }
+    void Outline(const std::vector<QPoint>& cells, bool close)
+    {
+        for (const QPoint& c : cells)
+            Click(c * Cell);
+        if (close)
+            Click(cells.front() * Cell);
+    }
+    int PlaceStation(QPoint plan)
+    {
+        Form->alAddBaseStat->trigger();
+        MoveTo(plan - QPoint(40, 40));
+        MoveTo(plan);
+        Press(plan);
+        Release(plan);
+        return Model().GetSelectedBaseStationID();
+    }
+    // The icon's centre of a station (its point is the icon's top-left);
+    // the floor in the hall once the station is gone.
+    QPoint StationGrip(int id) const
+    {
+        const TMyBaseStationList& list = Model().BaseStations();
+        const int index = list.IndexOf(id);
+        if (index < 0)
+            return QPoint(300, 380);
+        const TMyBaseStation* s = list.GetItemAt(index);
+        return QPoint(s->CentreX(), s->CentreY()) + QPoint(6, 6);
+    }
+    void Select(QPoint plan)
+    {
+        Form->alManageElements->trigger();
+        Click(plan);
+    }
+    void Save()
+    {
+        Form->ProjectFolder = Folder.filePath(u"Plant"_s);
+        QDir().mkpath(Form->ProjectFolder);
+        if (!Form->SaveProject())
+            qFatal("the project was not saved");
+    }
+
+    QByteArray Bytes() const { return Form->GridPanel1().SaveToBytes(); }
+    // What the planner reads: the status bar's panels and the area edits.
+    QStringList Figures() const
+    {
+        QStringList texts;
+        for (int panel = 0; panel < TForm1::StatusPanelCount; ++panel)
+            if (panel != 1 && panel != 2) // the cursor position
+                texts << Form->StatusPanelText(panel);
+        for (const QLineEdit* e :
+             {Form->edtMaxCoveredArea, Form->edtMinCoveredArea, Form->edtOverlapArea})
+            texts << e->text();
+        return texts;
+    }
+    QUndoStack& Stack() const { return Form->History->Stack(); }
+};
+
+// One user action on the window (with the plan of THistoryWindow).
+struct TAction
+{
+    const char* Name;
+    QString Step;
+    std::function<void(THistoryWindow&)> Run;
+};
+
+const std::vector<TAction>& Actions()
+{
+    static const std::vector<TAction> actions = {
+        {"place a station", u"Add Base Station"_s,
+         [](THistoryWindow& w) {
+             w.PlaceStation({300, 150});
+         }},
+        {"drag a station", u"Move Base Station"_s,
+         [](THistoryWindow& w) {
+             w.Form->alManageElements->trigger();
+             const QPoint grip = w.StationGrip(w.StationA);
+             w.Drag(grip, grip + QPoint(90, 40));
+         }},
+        {"drag a perimeter vertex", u"Move Vertex"_s,
+         [](THistoryWindow& w) {
+             w.Form->alManageElements->trigger();
+             w.Drag(QPoint(30, 22) * Cell, QPoint(33, 24) * Cell);
+         }},
+        {"drag the obstacle", u"Move Obstacle"_s,
+         [](THistoryWindow& w) {
+             w.Form->alManageElements->trigger();
+             w.Drag(QPoint(22, 6) * Cell, QPoint(25, 11) * Cell);
+         }},
+        {"drag the perimeter", u"Move Perimeter"_s,
+         [](THistoryWindow& w) {
+             w.Form->alManageElements->trigger();
+             w.Drag(QPoint(5, 18) * Cell, QPoint(7, 19) * Cell);
+         }},
+        {"delete a station", u"Delete Base Station"_s,
+         [](THistoryWindow& w) {
+             w.Select(w.StationGrip(w.StationB));
+             w.Form->alDeleteSelection->trigger();
+         }},
+        {"delete the obstacle", u"Delete Obstacle"_s,
+         [](THistoryWindow& w) {
+             w.Select(QPoint(22, 6) * Cell);
+             w.Form->alDeleteSelection->trigger();
+         }},
+        {"clear all stations", u"Clear All Base Stations"_s,
+         [](THistoryWindow& w) { w.Form->alClearAllStations->trigger(); }},
+        {"clear all obstacles", u"Clear All Obstacles"_s,
+         [](THistoryWindow& w) { w.Form->alClearAllBonds->trigger(); }},
+        {"clear the perimeter", u"Clear Perimeter"_s,
+         [](THistoryWindow& w) { w.Form->alClearAllPerimeters->trigger(); }},
+        {"enhance +", u"Enhance +"_s, [](THistoryWindow& w) { w.Form->alEnhancePlus->trigger(); }},
+        {"enhance -", u"Enhance -"_s, [](THistoryWindow& w) { w.Form->alEnhanceLess->trigger(); }},
+        {"obstacle on", u"Obstacle On"_s,
+         [](THistoryWindow& w) {
+             w.Select(QPoint(22, 6) * Cell);
+             w.Form->alSetBondOn->trigger();
+         }},
+        {"grid colour", u"Set the Grid Color"_s,
+         [](THistoryWindow& w) { w.Form->alSetGridColor->trigger(); }},
+        {"settings: grid step", u"Settings"_s,
+         [](THistoryWindow& w) {
+             w.Dialog = [](QDialog& dialog) {
+                 auto& settings = static_cast<TSettingsForm&>(dialog);
+                 settings.edtScale->setText(u"2.5"_s);
+                 settings.btnOk->click();
+                 return settings.result();
+             };
+             w.Form->alSettings->trigger();
+         }},
+        {"station settings", u"Base station settings"_s,
+         [](THistoryWindow& w) {
+             w.Select(w.StationGrip(w.StationA));
+             w.Dialog = [](QDialog& dialog) {
+                 auto& settings = static_cast<TdlgBaseStationSettings&>(dialog);
+                 settings.edtCoveredMax->setText(u"30"_s);
+                 settings.edtHorizontalDeformation->setText(u"50"_s);
+                 settings.btnOk->click();
+                 return settings.result();
+             };
+             w.Form->alBaseStationSettings->trigger();
+         }},
+        {"start an obstacle", u"Add Obstacle Vertex"_s,
+         [](THistoryWindow& w) {
+             w.Form->alDrawBond->trigger();
+             w.Click(QPoint(5, 5) * Cell);
+         }},
+    };
+    return actions;
+}
+
+} // namespace
+
+class tst_MainFormHistory : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void eachActionIsOneStep_data();
+    void eachActionIsOneStep();
+    void drawingAnOutline();
+    void randomActionsUndoneToTheStart();
+    void shakyClickMovesNothing();
+    void viewAndSelectionAreNoSteps();
+    void undoKeepsTheZoom();
+    void historyFollowsTheProject();
+    void manyStepsAndTheKeys();
+};
+
+void tst_MainFormHistory::initTestCase()
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+}
+
+void tst_MainFormHistory::eachActionIsOneStep_data()
+{
+    QTest::addColumn<int>("action");
+    for (std::size_t i = 0; i < Actions().size(); ++i)
+        QTest::newRow(Actions()[i].Name) << int(i);
+}
+
+void tst_MainFormHistory::eachActionIsOneStep()
+{
+    QFETCH(int, action);
+    const TAction& a = Actions()[std::size_t(action)];
+    THistoryWindow w;
+    QCOMPARE(w.Form->State, psSaved);
+    const QByteArray before = w.Bytes();
+    const QStringList figuresBefore = w.Figures();
+    const int steps = w.Stack().count();
+
+    a.Run(w);
+    const QByteArray after = w.Bytes();
+    const QStringList figuresAfter = w.Figures();
+    QVERIFY2(after != before, a.Name);
+    QCOMPARE(w.Stack().count(), steps + 1);
+    QCOMPARE(w.Form->alUndo->text(), u"&Undo "_s + a.Step);
+    QVERIFY(w.Form->alUndo->isEnabled());
+    QCOMPARE(w.Form->State, psModified);
+
+    w.Form->alUndo->trigger();
+    QCOMPARE(w.Bytes(), before);
+    QCOMPARE(w.Figures(), figuresBefore);
+    QCOMPARE(w.Form->State, psSaved);
+    QCOMPARE(w.Model().GetSelectedBaseStation(), nullptr);
+    QCOMPARE(w.Model().GetSelectedBond(), nullptr);
+    QCOMPARE(w.Form->alRedo->text(), u"&Redo "_s + a.Step);
+
+    w.Form->alRedo->trigger();
+    QCOMPARE(w.Bytes(), after);
+    QCOMPARE(w.Figures(), figuresAfter);
+    QCOMPARE(w.Form->State, psModified);
+
+    // The figures after an undo are a fresh measure of the plan put back.
+    w.Form->alUndo->trigger();
+    const double area = w.Form->PlanArea;
+    double inner = 0, outer = 0, overlap = 0;
+    w.Model().CoveredPixelArea(inner, outer, overlap);
+    QCOMPARE(w.Model().GetPixelArea(), area);
+    QCOMPARE(w.Form->MaxCoveredArea, outer);
+    QCOMPARE(w.Form->MinCoveredArea, inner);
+}
+
+void tst_MainFormHistory::drawingAnOutline()
+{
+    // Each vertex is a step, closing is one more; undo reopens the outline
+    // and the planner draws on.
+    THistoryWindow w(false);
+    QVERIFY(w.Form->alPerimeter->isChecked());
+    std::vector<QByteArray> states{w.Bytes()};
+    for (const QPoint c : {QPoint(1, 1), QPoint(12, 1), QPoint(12, 9), QPoint(1, 9)}) {
+        w.Click(c * Cell);
+        states.push_back(w.Bytes());
+    }
+    QCOMPARE(w.Form->alUndo->text(), u"&Undo Add Perimeter Vertex"_s);
+    w.Click(QPoint(1, 1) * Cell);
+    QCOMPARE(w.Model().GetPerimetersCount(), 1);
+    QCOMPARE(w.Form->alUndo->text(), u"&Undo Close Perimeter"_s);
+    QCOMPARE(w.Stack().count(), 5);
+
+    w.Form->alUndo->trigger();
+    QCOMPARE(w.Model().GetPerimetersCount(), 0);
+    QCOMPARE(w.Bytes(), states[4]);
+    QVERIFY(w.Form->alPerimeter->isChecked());
+    QVERIFY(!w.Form->alAddBaseStat->isEnabled());
+    w.Form->alUndo->trigger();
+    QCOMPARE(w.Bytes(), states[3]);
+    // Drawing on after an undo replaces the steps undone.
+    w.Click(QPoint(1, 9) * Cell);
+    w.Click(QPoint(1, 1) * Cell);
+    QCOMPARE(w.Model().GetPerimetersCount(), 1);
+    QVERIFY(!w.Form->alRedo->isEnabled());
+    // A new project's state stays New through undo and redo.
+    while (w.Stack().canUndo())
+        w.Form->alUndo->trigger();
+    QCOMPARE(w.Bytes(), states[0]);
+    QCOMPARE(w.Form->State, psNew);
+}
+
+void tst_MainFormHistory::randomActionsUndoneToTheStart()
+{
+    THistoryWindow w;
+    QRandomGenerator random(21);
+    const QByteArray start = w.Bytes();
+    // The plan after each action and the history's length then. An action
+    // that finds its object gone acts on what is under the mouse instead
+    // (a click in another mode adds a vertex): any number of steps is fine,
+    // as long as undo walks back through the same plans.
+    struct TMark
+    {
+        QByteArray Bytes;
+        int Steps;
+    };
+    std::vector<TMark> marks{{start, w.Stack().count()}};
+    const auto& actions = Actions();
+    for (int i = 0; i < 40; ++i) {
+        const TAction& a = actions[std::size_t(random.bounded(int(actions.size())))];
+        a.Run(w);
+        w.Dialog = [](QDialog&) { return int(QDialog::Rejected); };
+        if (w.Stack().count() == marks.back().Steps)
+            QCOMPARE(w.Bytes(), marks.back().Bytes);
+        else
+            marks.push_back({w.Bytes(), w.Stack().count()});
+    }
+    QVERIFY(marks.size() > 10);
+    for (std::size_t i = marks.size() - 1; i > 0; --i) {
+        while (w.Stack().index() > marks[i - 1].Steps)
+            w.Form->alUndo->trigger();
+        QCOMPARE(w.Bytes(), marks[i - 1].Bytes);
+    }
+    QCOMPARE(w.Bytes(), start);
+    QCOMPARE(w.Form->State, psSaved);
+    for (std::size_t i = 1; i < marks.size(); ++i) {
+        while (w.Stack().index() < marks[i].Steps)
+            w.Form->alRedo->trigger();
+        QCOMPARE(w.Bytes(), marks[i].Bytes);
+    }
+}
+
+void tst_MainFormHistory::shakyClickMovesNothing()
+{
+    THistoryWindow w;
+    const QByteArray before = w.Bytes();
+    const int steps = w.Stack().count();
+    const int shake = QApplication::startDragDistance() - 1;
+    QVERIFY(shake > 0);
+    w.Form->alManageElements->trigger();
+    // On a station, on the floor inside the hall, on a vertex.
+    for (const QPoint at :
+         {w.StationGrip(w.StationA), QPoint(5, 18) * Cell, QPoint(30, 22) * Cell}) {
+        w.MoveTo(at);
+        w.Press(at);
+        w.MoveTo(at + QPoint(shake, 0));
+        w.Release(at + QPoint(shake, 0));
+        QCOMPARE(w.Bytes(), before);
+    }
+    QCOMPARE(w.Form->State, psSaved);
+    QCOMPARE(w.Stack().count(), steps);
+}
+
+void tst_MainFormHistory::viewAndSelectionAreNoSteps()
+{
+    THistoryWindow w;
+    const int steps = w.Stack().count();
+    w.Select(w.StationGrip(w.StationA));
+    w.Form->alZoomIn->trigger();
+    w.Form->alSetNoZoom->trigger();
+    w.Form->alDrawBond->trigger();
+    w.Form->alManageElements->trigger();
+    w.Form->alSetYardsUnit->trigger();
+    QCOMPARE(w.Stack().count(), steps);
+    QCOMPARE(w.Form->State, psSaved);
+}
+
+void tst_MainFormHistory::undoKeepsTheZoom()
+{
+    THistoryWindow w;
+    const QByteArray before = w.Bytes();
+    w.Form->alClearAllStations->trigger();
+    const QByteArray after = w.Bytes();
+    w.Form->alZoomIn->trigger();
+    QCOMPARE(w.Model().GetCurrentZoom(), 2.0);
+    w.Form->alUndo->trigger();
+    QCOMPARE(w.Model().GetCurrentZoom(), 2.0);
+    QCOMPARE(w.Bytes(), before);
+    QCOMPARE(w.Model().GetBaseStationsCount(), 2);
+    w.Form->alRedo->trigger();
+    QCOMPARE(w.Bytes(), after);
+    w.Form->alSetNoZoom->trigger();
+    w.Form->alUndo->trigger();
+    QCOMPARE(w.Bytes(), before);
+    QCOMPARE(w.Form->State, psSaved);
+}
+
+void tst_MainFormHistory::historyFollowsTheProject()
+{
+    THistoryWindow w;
+    const int drawn = w.Stack().count();
+    QVERIFY(drawn > 10);
+    w.PlaceStation({300, 150});
+    w.Save();
+    // Save keeps the history; the saved state is where Saved shows.
+    QCOMPARE(w.Stack().count(), drawn + 1);
+    QCOMPARE(w.Form->State, psSaved);
+    w.Form->alUndo->trigger();
+    QCOMPARE(w.Form->State, psModified);
+    w.Form->alRedo->trigger();
+    QCOMPARE(w.Form->State, psSaved);
+
+    // A change the history does not hold leaves no way back to Saved.
+    w.Form->alClearAllBonds->trigger();
+    w.Form->MarkUnsavedChange();
+    w.Form->alUndo->trigger();
+    QCOMPARE(w.Form->State, psModified);
+
+    // Close, Open and New start an empty history.
+    w.Form->SetProjectState(psNone);
+    QCOMPARE(w.Stack().count(), 0);
+    QVERIFY(!w.Form->alUndo->isEnabled());
+    w.Form->SetProjectState(psSaved);
+    QCOMPARE(w.Stack().count(), 0);
+    w.PlaceStation({350, 200});
+    QCOMPARE(w.Stack().count(), 1);
+    w.Form->SetProjectState(psNone);
+    w.Form->SetProjectState(psNew);
+    QCOMPARE(w.Stack().count(), 0);
+}
+
+void tst_MainFormHistory::manyStepsAndTheKeys()
+{
+    THistoryWindow w;
+    const QByteArray start = w.Bytes();
+    w.Form->alManageElements->trigger();
+    constexpr int Steps = 205;
+    const int drawn = w.Stack().count();
+    for (int i = 0; i < Steps; ++i) {
+        const QPoint grip = w.StationGrip(w.StationA);
+        w.Drag(grip, grip + QPoint(i % 2 ? -20 : 20, 0));
+    }
+    QCOMPARE(w.Stack().count(), drawn + Steps);
+    QApplication::setActiveWindow(w.Form.get());
+    QVERIFY(QTest::qWaitForWindowActive(w.Form.get()));
+    QCOMPARE(w.Form->alUndo->text(), u"&Undo Move Base Station"_s);
+    // Ctrl+Z undoes, Ctrl+Shift+Z and Ctrl+Y redo.
+    const QByteArray last = w.Bytes();
+    QTest::keyClick(w.Form.get(), Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(w.Bytes() != last);
+    QTest::keyClick(w.Form.get(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(w.Bytes(), last);
+    QTest::keyClick(w.Form.get(), Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(w.Form.get(), Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(w.Bytes(), last);
+    for (int i = 0; i < Steps; ++i)
+        w.Form->alUndo->trigger();
+    QCOMPARE(w.Bytes(), start);
+    QCOMPARE(w.Form->State, psSaved);
+}
+
+QTEST_MAIN(tst_MainFormHistory)
+#include "tst_MainFormHistory.moc"
