@@ -247,6 +247,17 @@ void TMyBaseStationList::CombineIncrementally(bool includePreview)
     }
 }
 
+bool TMyBaseStationList::PlacedAreasWithin(const QRect& clip, std::int64_t& inner,
+                                           std::int64_t& outer, std::int64_t& overlap) const
+{
+    if (!FIncremental || !FPlacedValid || FPlacedKey != CurrentKey())
+        return false;
+    inner = FPlaced.Internal.areaWithin(clip);
+    outer = FPlaced.Union.areaWithin(clip);
+    overlap = FPlaced.Overlap.areaWithin(clip);
+    return true;
+}
+
 const TMyBaseStation* TMyBaseStationList::BrushSource() const
 {
     if (FPreviewStation)

@@ -22,8 +22,10 @@
 
 #include "coverage/BaseStation.h"
 
+#include <QRect>
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -80,6 +82,14 @@ public:
     void SaveToFile(BinaryWriter& writer) const;
     // Throws StreamError on a short or impossible record.
     void ReadFromFile(BinaryReader& reader);
+
+    // The pixels within `clip` covered by the list's own stations (the
+    // preview left out): by at least one inner region, by at least one outer
+    // region, by two or more outer regions. Taken from the combination kept
+    // for the editor when it is that of the stations' regions as they are;
+    // false (nothing set) when it is not.
+    bool PlacedAreasWithin(const QRect& clip, std::int64_t& inner, std::int64_t& outer,
+                           std::int64_t& overlap) const;
 
     const PixelRegion& hRgnUnion() const { return FUnion; }
     const PixelRegion& hRgnOverlap() const { return FOverlap; }

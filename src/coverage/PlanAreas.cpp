@@ -103,6 +103,17 @@ bool TPlanModel::CoveredPixelArea(double& inner, double& outer, double& overlap)
         const double cell = double(GetPxSide()) * GetPxSide();
         const int count = FBaseStations->GetItemsCount();
 
+        // The combination the editor keeps for painting holds the same
+        // pixels: measuring it spares combining every station once more
+        // after each change (a drag's release, an undo).
+        std::int64_t innerPixels = 0, outerPixels = 0, overlapPixels = 0;
+        if (FBaseStations->PlacedAreasWithin(rect, innerPixels, outerPixels, overlapPixels)) {
+            inner = double(innerPixels) / cell;
+            outer = double(outerPixels) / cell;
+            overlap = double(overlapPixels) / cell;
+            return true;
+        }
+
         PixelRegion innerUnion;
         for (int i = 0; i < count; ++i)
             innerUnion |= FBaseStations->GetItemAt(i)->InnerRegion();

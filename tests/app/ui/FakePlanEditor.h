@@ -153,7 +153,8 @@ public:
     QByteArray SaveToBytes() const override
     {
         return PlanMarker + QByteArray::number(Stations) + ' ' + QByteArray::number(Obstacles) +
-               ' ' + QByteArray::number(Perimeters) + ' ' + QByteArray::number(PxSide);
+               ' ' + QByteArray::number(Perimeters) + ' ' + QByteArray::number(PxSide) + ' ' +
+               QByteArray::number(StationMoves);
     }
     bool ReadFromFile(const QString& fileName, QString* error = nullptr) override
     {
@@ -174,12 +175,13 @@ public:
     bool ReadBytes(const QByteArray& bytes)
     {
         const QList<QByteArray> fields = bytes.mid(PlanMarker.size()).split(' ');
-        if (!bytes.startsWith(PlanMarker) || fields.size() != 4)
+        if (!bytes.startsWith(PlanMarker) || fields.size() != 5)
             return false;
         Stations = fields[0].toInt();
         Obstacles = fields[1].toInt();
         Perimeters = fields[2].toInt();
         PxSide = fields[3].toInt();
+        StationMoves = fields[4].toInt();
         return true;
     }
     void SetPicture(const QImage& picture) override { Picture = picture; }
@@ -199,6 +201,10 @@ public:
 
     // What the test sets.
     int Stations = 0, Obstacles = 0, Perimeters = 0;
+    // A station dragged by the planner: the fake keeps no positions, the
+    // count stands for them in the plan's bytes.
+    int StationMoves = 0;
+    void MoveStation() { ++StationMoves; }
     int SelectedStation = -1;
     double PixelArea = 0.0, Inner = 0.0, Outer = 0.0, Overlap = 0.0;
     double CurrentZoom = 1.0;

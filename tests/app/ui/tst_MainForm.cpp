@@ -274,6 +274,7 @@ void tst_MainForm::stateSavedFollowsThePlan()
     QVERIFY(!f.alDeleteSelection->isEnabled());
     QCOMPARE(f.StatusPanelText(5), u"Saved"_s);
     // A change of a saved project.
+    w.editor->MoveStation();
     f.GridPanel1MoveBaseStation(1);
     QCOMPARE(f.State, psModified);
     QVERIFY(f.alSave->isEnabled());
@@ -561,12 +562,12 @@ void tst_MainForm::clearCommandsAsk()
     w.editor->Perimeters = 1;
     w.editor->Stations = 2;
     f.ImagePath = u"/p/a.jpg"_s;
-    w.open();
     for (int id : {1, 2}) {
         auto r = std::make_unique<TBaseStation>();
         r->ID = id;
         f.BaseStationList.Add(std::move(r));
     }
+    w.open();
     w.answer = QMessageBox::Cancel;
     f.alClearAllStations->trigger();
     QCOMPARE(w.asked.size(), 1);
@@ -708,6 +709,7 @@ void tst_MainForm::closingAsksForAChangedProject()
     TForm1& f = *w.form;
     w.open();
     f.ProjectFolder = u"/home/u/Plant A"_s;
+    w.editor->MoveStation();
     f.GridPanel1MoveBaseStation(1);
     w.answer = QMessageBox::Cancel;
     QVERIFY(!f.CloseProject());

@@ -9,6 +9,9 @@
 #include "app/PlanHistory.h"
 #include "app/SettingsForm.h"
 #include "coverage/ui/GridPanel.h"
+#include "scale/ui/PlantScale.h"
+#include "scale/ui/ScaleForm.h"
+#include "scale/ui/ScalePaintBox.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -19,6 +22,8 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QToolButton>
 #include <QUndoStack>
 
 #include <functional>
@@ -274,6 +279,7 @@ private slots:
     void shakyClickMovesNothing();
     void viewAndSelectionAreNoSteps();
     void undoKeepsTheZoom();
+    void pictureAndScaleSteps();
     void historyFollowsTheProject();
     void manyStepsAndTheKeys();
 };
@@ -461,6 +467,64 @@ void tst_MainFormHistory::undoKeepsTheZoom()
     w.Form->alUndo->trigger();
     QCOMPARE(w.Bytes(), before);
     QCOMPARE(w.Form->State, psSaved);
+}
+
+void tst_MainFormHistory::pictureAndScaleSteps()
+{
+    THistoryWindow w;
+    const QString path = w.Folder.filePath(u"Hall.bmp"_s);
+    QImage hall(400, 300, QImage::Format_RGB32);
+    hall.fill(Qt::yellow);
+    QVERIFY(hall.save(path));
+    const QByteArray before = w.Bytes();
+    const QStringList figuresBefore = w.Figures();
+
+    // Load Image with a scale of 200 pixels for 20 m: one step.
+    w.Form->LastImageName = path;
+    w.Form->PlantScale1->OnWindowCreated = [](TScaleForm* form) {
+        QTimer::singleShot(0, form, [form] {
+            QTest::mouseClick(form->PaintBox1, Qt::LeftButton, {}, QPoint(20, 20));
+            QTimer::singleShot(0, form, [form] {
+                form->edtScale->setText(u"20"_s);
+                form->btnScaleOk->click();
+            });
+            QTest::mouseClick(form->PaintBox1, Qt::LeftButton, {}, QPoint(220, 20));
+            form->OkToolButton->click();
+        });
+    };
+    w.Form->alLoadImage->trigger();
+    QCOMPARE(w.Form->GridStep, 2.0);
+    QCOMPARE(w.Form->ImagePath, path);
+    QCOMPARE(w.Form->alUndo->text(), u"&Undo Load Image"_s);
+    const QByteArray loaded = w.Bytes();
+    const QStringList figuresLoaded = w.Figures();
+
+    w.Form->alClearImage->trigger();
+    QVERIFY(w.Form->GridPanel1().GetPicture().isNull());
+    QCOMPARE(w.Form->alUndo->text(), u"&Undo Clear Image"_s);
+
+    // Back: the picture, its path and the command that clears it.
+    w.Form->alUndo->trigger();
+    QCOMPARE(w.Form->GridPanel1().GetPicture().pixelColor(5, 5), QColor(Qt::yellow));
+    QCOMPARE(w.Form->ImagePath, path);
+    QVERIFY(w.Form->alClearImage->isEnabled());
+    QCOMPARE(w.Bytes(), loaded);
+    QCOMPARE(w.Figures(), figuresLoaded);
+
+    // Before the picture: no picture, the scale and every radius as they were.
+    w.Form->alUndo->trigger();
+    QVERIFY(w.Form->GridPanel1().GetPicture().isNull());
+    QCOMPARE(w.Form->GridStep, 5.0);
+    QVERIFY(w.Form->ImagePath.isEmpty());
+    QVERIFY(!w.Form->alClearImage->isEnabled());
+    QCOMPARE(w.Bytes(), before);
+    QCOMPARE(w.Figures(), figuresBefore);
+    QCOMPARE(w.Form->State, psSaved);
+
+    w.Form->alRedo->trigger();
+    QCOMPARE(w.Form->GridStep, 2.0);
+    QCOMPARE(w.Bytes(), loaded);
+    QCOMPARE(w.Figures(), figuresLoaded);
 }
 
 void tst_MainFormHistory::historyFollowsTheProject()

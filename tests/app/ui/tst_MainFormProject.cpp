@@ -535,7 +535,7 @@ void tst_MainFormProject::modifiedProjectQuestion()
     w.answer = QMessageBox::Yes;
     QVERIFY(w.form->CloseProject());
     QCOMPARE(w.form->State, psNone);
-    QCOMPARE(ReadAll(w.path(u"Hall7/Hall7.GRD"_s)), "FAKEPLAN 5 2 1 20"_ba);
+    QCOMPARE(ReadAll(w.path(u"Hall7/Hall7.GRD"_s)), "FAKEPLAN 5 2 1 20 0"_ba);
 }
 
 void tst_MainFormProject::recentListOnSaveOnly()
