@@ -54,6 +54,7 @@ struct TWindow
 {
     QTemporaryDir dir;
     std::unique_ptr<TForm1> form;
+    TFakePlanEditor* editor = nullptr;
     TStartDialog startDialog;
     QStringList asked;
     QMessageBox::StandardButton answer = QMessageBox::No;
@@ -61,7 +62,9 @@ struct TWindow
 
     TWindow()
     {
-        form = std::make_unique<TForm1>(std::make_unique<TFakePlanEditor>());
+        auto fake = std::make_unique<TFakePlanEditor>();
+        editor = fake.get();
+        form = std::make_unique<TForm1>(std::move(fake));
         form->ProgramFolder = dir.path() + u'/';
         form->MessageBox = [this](QMessageBox::Icon, const QString&, const QString& text,
                                   QMessageBox::StandardButtons) {
@@ -310,6 +313,7 @@ void tst_ProgramStart::handedOverProjectAsksToSaveFirst()
     f.StartTimerTick();
     QCOMPARE(w.startDialogShown, 1);
     f.OpenProject(first);
+    w.editor->MoveStation();
     f.GridPanel1MoveBaseStation(1);
     QCOMPARE(f.State, psModified);
 
