@@ -439,6 +439,8 @@ private:
     // MainFormHistory.cpp
     void ConnectHistory();
     void FollowStateInHistory(ProjectState previous, ProjectState now);
+    // The history starts afresh at the plan as it is (a project just read).
+    void StartHistoryHere();
     void AfterHistoryMove();
     void SyncModeToPlan();
     void UpdateUndoActions();

@@ -160,6 +160,12 @@ void TForm1::FollowStateInHistory(ProjectState previous, ProjectState now)
     UpdateUndoActions();
 }
 
+void TForm1::StartHistoryHere()
+{
+    History->Reset();
+    UpdateUndoActions();
+}
+
 void TForm1::UpdateUndoActions()
 {
     const QUndoStack& stack = History->Stack();

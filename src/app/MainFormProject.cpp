@@ -246,6 +246,10 @@ void TForm1::OpenProject(const QString& path)
     AreasDirty = true;
     RecomputeAreas(true);
     UpdateStatusBar();
+    // The history starts at the project as read. The editor's events while
+    // it read the plan passed the state through Modified, so the switch to
+    // Saved alone cannot tell an opened project from a saved one.
+    StartHistoryHere();
     RememberProjectsFolder();
     if (!pictureProblem.isEmpty())
         MessageBox(QMessageBox::Warning, ProjectPictureCaption, pictureProblem, QMessageBox::Ok);

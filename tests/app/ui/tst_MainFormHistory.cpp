@@ -281,6 +281,8 @@ private slots:
     void undoKeepsTheZoom();
     void pictureAndScaleSteps();
     void historyFollowsTheProject();
+    void openedProjectStartsTheHistory_data();
+    void openedProjectStartsTheHistory();
     void manyStepsAndTheKeys();
 };
 
@@ -559,6 +561,70 @@ void tst_MainFormHistory::historyFollowsTheProject()
     w.Form->SetProjectState(psNone);
     w.Form->SetProjectState(psNew);
     QCOMPARE(w.Stack().count(), 0);
+}
+
+enum class TOpenedBy
+{
+    OpenCommand,
+    NamedAtStart,
+    HandedOver
+};
+Q_DECLARE_METATYPE(TOpenedBy)
+
+void tst_MainFormHistory::openedProjectStartsTheHistory_data()
+{
+    QTest::addColumn<TOpenedBy>("openedBy");
+    QTest::newRow("Open") << TOpenedBy::OpenCommand;
+    QTest::newRow("named at start") << TOpenedBy::NamedAtStart;
+    QTest::newRow("handed over") << TOpenedBy::HandedOver;
+}
+
+// However a project was opened, the history starts at the project as read:
+// Undo cannot go back past it, and undoing the first change shows it Saved.
+void tst_MainFormHistory::openedProjectStartsTheHistory()
+{
+    QFETCH(TOpenedBy, openedBy);
+    THistoryWindow saved;
+    const QString project = saved.Folder.filePath(u"Plant/Plant.KVD"_s);
+    const QByteArray opened = saved.Bytes();
+
+    THistoryWindow w(false);
+    TForm1& f = *w.Form;
+    switch (openedBy) {
+    case TOpenedBy::OpenCommand:
+        QVERIFY(f.CloseProject());
+        f.OpenProject(project);
+        break;
+    case TOpenedBy::NamedAtStart:
+        f.FormShow();
+        f.RequestProject(project);
+        f.StartTimerTick();
+        break;
+    case TOpenedBy::HandedOver:
+        // To a running window that draws a new project.
+        f.FormShow();
+        f.StartTimerTick();
+        f.SetProjectState(psNew);
+        w.Outline({{2, 2}, {10, 2}, {10, 10}}, false);
+        QVERIFY(w.Stack().count() > 0);
+        f.RequestProject(project);
+        break;
+    }
+    QCOMPARE(f.ProjectFolder, saved.Folder.filePath(u"Plant"_s));
+    QCOMPARE(f.State, psSaved);
+    QCOMPARE(w.Bytes(), opened);
+    QCOMPARE(w.Stack().count(), 0);
+    QVERIFY(!f.alUndo->isEnabled());
+
+    f.alManageElements->trigger();
+    const QPoint grip = w.StationGrip(saved.StationA);
+    w.Drag(grip, grip + QPoint(90, 40));
+    QCOMPARE(w.Stack().count(), 1);
+    QCOMPARE(f.State, psModified);
+    f.alUndo->trigger();
+    QCOMPARE(f.State, psSaved);
+    QCOMPARE(w.Bytes(), opened);
+    QVERIFY(!f.alUndo->isEnabled());
 }
 
 void tst_MainFormHistory::manyStepsAndTheKeys()
