@@ -109,6 +109,8 @@ void TdlgBaseStationSettings::btnOkClick()
         fail(DeformationRangeText);
     if (!failed && (minRay < RayLow || minRay > RayHigh || maxRay < RayLow || maxRay > RayHigh))
         fail(RayRangeText(RayLow, RayHigh, DisplayUnit));
+    if (!failed && minRay > maxRay)
+        fail(RaysOrderText);
 
     if (failed) {
         FillEdits();

@@ -1,6 +1,7 @@
 #include "app/GridPanelPort.h"
 
 #include "coverage/BaseStation.h"
+#include "coverage/PlanFile.h"
 #include "coverage/ui/CoverageOverlay.h"
 #include "coverage/ui/GridPanel.h"
 #include "plan/MPtList.h"
@@ -72,6 +73,10 @@ TGridPanelPort::TGridPanelPort() : FPanel(new TGridPanel)
     QObject::connect(&p, &TGridPanel::OnCurXY, [this](int x, int y, int kind) {
         if (FEvents.OnCurXY)
             FEvents.OnCurXY(x, y, kind);
+    });
+    QObject::connect(&p, &TGridPanel::OnOutlineEdited, [this] {
+        if (FEvents.OnOutlineEdited)
+            FEvents.OnOutlineEdited();
     });
     FOverlay = std::make_unique<TCoverageOverlay>(p);
     QObject::connect(&p, &TGridPanel::OnInputDone, [this](int key) {
@@ -170,7 +175,7 @@ int TGridPanelPort::GetBaseStationsCount() const
 }
 int TGridPanelPort::GetBondsCount() const
 {
-    return FPanel->GetBondsCount();
+    return FPanel->Model().GetDrawnBondsCount();
 }
 int TGridPanelPort::GetPerimetersCount() const
 {
@@ -193,6 +198,10 @@ double TGridPanelPort::GetCurrentZoom() const
 void TGridPanelPort::Zoom(int n)
 {
     FPanel->Zoom(n);
+}
+bool TGridPanelPort::CanZoom(int n) const
+{
+    return FPanel->Model().CanZoom(n);
 }
 void TGridPanelPort::ResetZoom()
 {
@@ -244,8 +253,8 @@ std::optional<int> TGridPanelPort::SelectedBondReduce() const
 
 void TGridPanelPort::SetSelectedBondReduce(int reduce)
 {
-    if (TGdPoints* bond = FPanel->GetSelectedBond())
-        bond->SetReduce(static_cast<std::uint8_t>(reduce));
+    if (const TGdPoints* bond = FPanel->GetSelectedBond())
+        FPanel->Model().SetBondReduce(bond->ID(), reduce);
 }
 
 QBrush TGridPanelPort::Brush(TEditorBrush which) const
@@ -330,9 +339,19 @@ void TGridPanelPort::CorrectRays(double factor)
     FPanel->CorrectRays(factor);
 }
 
+void TGridPanelPort::RayScaleRange(double& lowest, double& highest) const
+{
+    FPanel->Model().RayScaleRange(lowest, highest);
+}
+
 QByteArray TGridPanelPort::SaveToBytes() const
 {
     return FPanel->Model().SaveToBytes();
+}
+
+QString TGridPanelPort::PlanLimitError() const
+{
+    return ::PlanLimitError(FPanel->Model());
 }
 
 bool TGridPanelPort::ReadFromFile(const QString& fileName, QString* error)
@@ -367,11 +386,12 @@ bool TGridPanelPort::GetSelectedBaseStationDeformation(int& horizontal, int& ver
 bool TGridPanelPort::ChangeSelectedBaseStation(int rayA, int rayB, int horizontal, int vertical)
 {
     TMyBaseStation* station = FPanel->GetSelectedBaseStation();
-    if (!station)
+    if (!station || !FPanel->Model().StationRaysFit(rayA, rayB, station))
         return false;
-    station->ChangeRay(rayA, rayB);
     const bool deformed =
         station->SetDeformationFactors(horizontal, vertical, horizontal, vertical);
+    if (deformed)
+        station->ChangeRay(rayA, rayB);
     station->ComputeIntersecRegion();
     FPanel->ComputeAndInvalidate(false);
     return deformed;

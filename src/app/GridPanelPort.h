@@ -44,6 +44,7 @@ public:
     bool CoveredPixelArea(double& inner, double& outer, double& overlap) override;
     double GetCurrentZoom() const override;
     void Zoom(int n) override;
+    bool CanZoom(int n) const override;
     void ResetZoom() override;
     int GetPxSide() const override;
     bool EnhanceGrid(bool finer) override;
@@ -62,12 +63,14 @@ public:
     void SetColor(TEditorColor which, const QColor& color) override;
     void SetAllBaseStationsPensAndBrushes() override;
     void CorrectRays(double factor) override;
+    void RayScaleRange(double& lowest, double& highest) const override;
     bool LoadBkImage(const QString& fileName, bool transparent) override;
     int GetSelectedBaseStationID() const override;
     bool GetSelectedBaseStationDeformation(int& horizontal, int& vertical) const override;
     bool ChangeSelectedBaseStation(int rayA, int rayB, int horizontal, int vertical) override;
     bool Print(QImage& target, QRect& rect) override;
     QByteArray SaveToBytes() const override;
+    QString PlanLimitError() const override;
     bool ReadFromFile(const QString& fileName, QString* error = nullptr) override;
     QImage GetPicture() const override;
     TCoverageOverlay* CoverageOverlay() override;

@@ -227,6 +227,7 @@ public:
     void GridPanel1CloseBond(int ID);
     void GridPanel1DeleteSelection(TEditorElement element, int ID);
     void GridPanel1ChangeCoveredArea();
+    void GridPanel1OutlineEdited();
     void GridPanel1CurXY(int X, int Y, int kind);
 
     // ---- status bar and units (MainFormStatus.cpp) ------------------------------
@@ -428,6 +429,10 @@ private:
     // MainFormSettings.cpp
     void ConnectSettingsCommands();
     void SettingsWarning(const QString& text); // caption "KESTA", warning icon
+    // The grid steps (metres) at which default radii of lowMetres ...
+    // highMetres and every placed ray stay within the plan's limits; false
+    // when there is none.
+    bool GridStepRange(double lowMetres, double highMetres, double& low, double& high) const;
     void alSettingsExecute();
     void alBaseStationSettingsExecute();
     void alOptionsExecute();

@@ -7,6 +7,7 @@
 #include "partlist/DataUnit.h"
 #include "performance/ui/DlgPerformance.h"
 #include "performance/ui/ImportPerformanceData.h"
+#include "plan/PlanLimits.h"
 
 #include <QActionGroup>
 #include <QFileInfo>
@@ -177,6 +178,11 @@ void TForm1::ClearCommand(QAction* action)
             return;
         FEditor->ClearAllBonds();
         AfterObstacleDeleted();
+        // The obstacles were cut out of the plan and the coverage: the figures
+        // shown (and printed) are measured again.
+        AreasDirty = true;
+        RecomputeAreas(true);
+        UpdateStatusBar();
         SetProjectState(psModified);
     }
 }
@@ -188,6 +194,9 @@ void TForm1::ZoomCommand(int n)
     else
         FEditor->Zoom(n);
     SetConversionFactor();
+    // The figures are measured on the plan as shown: at another zoom they
+    // are measured again (at 1:1 they are the plan's own again).
+    AreasDirty = true;
     RecomputeAreas(true);
     UpdateStatusBar();
     UpdateEditActions();
@@ -195,8 +204,30 @@ void TForm1::ZoomCommand(int n)
 
 void TForm1::EnhanceCommand(bool finer)
 {
+    // A refused step changes nothing: not the grid, not the grid step.
+    if (!(finer ? FEditor->CanEnhanceResolution() : FEditor->CanReduceResolution())) {
+        const int side = FEditor->GetPxSide();
+        QString reason;
+        if (finer)
+            reason =
+                u"The grid cannot be made finer: a cell of %1 pixels cannot be halved."_s.arg(side);
+        else if (2 * side > PlanMaxCellSide)
+            reason = u"The grid cannot be made coarser: a cell would be %1 pixels wide, more than "
+                     "%2."_s.arg(2 * side)
+                         .arg(PlanMaxCellSide);
+        else
+            reason = u"The grid cannot be made coarser: some vertices lie between the lines of a "
+                     "grid twice as coarse."_s;
+        if (FEditor->GetCurrentZoom() != 1.0)
+            reason = u"The grid can be made finer or coarser only at zoom 1:1."_s;
+        MessageBox(QMessageBox::Warning, u"KESTA"_s, reason, QMessageBox::Ok);
+        UpdateEditActions();
+        return;
+    }
     FEditor->EnhanceGrid(finer);
     GridStep *= finer ? 0.5 : 2.0;
+    // The same plan in cells of another size: every figure is measured again.
+    AreasDirty = true;
     RecomputeAreas(true);
     SetProjectState(psModified);
     UpdateStatusBar();
@@ -298,6 +329,9 @@ void TForm1::BoundaryPopupAboutToShow()
 
 void TForm1::SetBondReduce(int reduce)
 {
+    // The editor rebuilds where stations may stand and reports the changed
+    // coverage, which marks the project modified (the plan file stores the
+    // switch).
     FEditor->SetSelectedBondReduce(reduce);
     FEditor->Refresh();
 }

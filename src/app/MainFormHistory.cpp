@@ -112,11 +112,14 @@ void TForm1::RecordPlanStep(const QString& fallback)
         return;
     // Whatever changed the plan, the project is changed (a vertex added
     // raises no event that would say so), and the figures shown are those of
-    // the plan as it is now, whichever command changed it.
+    // the plan as it is now, whichever command changed it; so are the
+    // commands that depend on the outlines and the stations (a mode change
+    // can end an outline, which no event tells).
     SetProjectState(psModified);
     AreasDirty = true;
     RecomputeAreas(true);
     UpdateStatusBar();
+    UpdateEditActions();
 }
 
 void TForm1::MarkUnsavedChange()

@@ -531,5 +531,6 @@ void TForm1::ConnectEditor()
     events.OnChangeCoveredArea = [this] { GridPanel1ChangeCoveredArea(); };
     events.OnCurXY = [this](int x, int y, int kind) { GridPanel1CurXY(x, y, kind); };
     events.OnInputDone = [this](int key) { RecordPlanStep(InputStepName(key)); };
+    events.OnOutlineEdited = [this] { GridPanel1OutlineEdited(); };
     FEditor->SetEvents(std::move(events));
 }

@@ -274,6 +274,14 @@ bool TForm1::SaveProject()
     // Every file goes to a temporary file first; only when all of them are
     // written do they replace the previous ones, so a failure (a full disk,
     // a folder that cannot be written) leaves the previous project whole.
+    // A plan its own reader would refuse is not written: the previous files
+    // stay, and the message says why.
+    if (const QString limit = FEditor->PlanLimitError(); !limit.isEmpty()) {
+        MessageBox(QMessageBox::Critical, ErrorCaption,
+                   UnableToSaveProject + QDir::toNativeSeparators(ProjectFolder) + u"\n"_s + limit,
+                   QMessageBox::Ok);
+        return false;
+    }
     TSaveBatch batch;
     QString error;
     const bool staged =

@@ -15,6 +15,7 @@
 #include "app/ToolBarIcons.h"
 #include "partlist/DataUnit.h"
 #include "partlist/ui/TermSelection.h"
+#include "plan/PlanLimits.h"
 #include "scale/ui/PlantScale.h"
 
 #include <QActionGroup>
@@ -27,6 +28,10 @@ namespace {
 
 const QString ScaleErrorText = u"Unable to set this scale factor"_s;
 const QString ZoomNotOneText = u"You can load a background image only if zoom is 1:1"_s;
+const QString RadiiBeyondLimitsText =
+    u"These radii do not fit the plan at its scale (%1 to %2 pixels): choose other radii or "
+    "another grid step."_s.arg(PlanMinRay)
+        .arg(PlanMaxPixels);
 
 bool usable(double value)
 {
@@ -56,6 +61,21 @@ void TForm1::SettingsWarning(const QString& text)
     MessageBox(QMessageBox::Warning, u"KESTA"_s, text, QMessageBox::Ok);
 }
 
+bool TForm1::GridStepRange(double lowMetres, double highMetres, double& low, double& high) const
+{
+    // A grid step of s metres draws side / s pixels per metre. New stations
+    // take trunc(side / s x r) pixels for a radius of r metres, and every
+    // placed ray is scaled by GridStep / s: all of them must stay within the
+    // plan's limits.
+    const double side = FEditor->GetPxSide() / FEditor->GetCurrentZoom();
+    double lowest = 0;
+    double highest = 0;
+    FEditor->RayScaleRange(lowest, highest);
+    low = std::max(side * highMetres / PlanMaxPixels, GridStep / highest);
+    high = std::min(side * lowMetres / PlanMinRay, GridStep / lowest);
+    return usable(low) && usable(high) && low <= high;
+}
+
 void TForm1::alSettingsExecute()
 {
     TSettingsForm& dialog = *SettingsForm;
@@ -67,6 +87,12 @@ void TForm1::alSettingsExecute()
     dialog.EditStep = GridStep * f;
     dialog.EditMinRay = DefaultMinRay * f;
     dialog.EditMaxRay = DefaultMaxRay * f;
+    double low = 0;
+    double high = 0;
+    if (GridStepRange(dialog.RayLow / f, dialog.RayHigh / f, low, high)) {
+        dialog.StepLow = RoundRangeLow(low * f);
+        dialog.StepHigh = RoundRangeHigh(high * f);
+    }
     if (!dialog.Execute(ExecDialog))
         return;
 
@@ -74,7 +100,18 @@ void TForm1::alSettingsExecute()
     const double old = PixelsPerMetre();
     const double pixelsPerMetre =
         FEditor->GetPxSide() / (dialog.EditStep / f) / FEditor->GetCurrentZoom();
-    if (!usable(pixelsPerMetre) || !usable(old)) {
+    // A scale that would take a radius beyond the plan's limits is refused
+    // as a scale that cannot be set: nothing changes.
+    double lowest = 0;
+    double highest = 0;
+    FEditor->RayScaleRange(lowest, highest);
+    const double factor = pixelsPerMetre / old;
+    const auto fits = [pixelsPerMetre](double metres) {
+        const double pixels = std::trunc(pixelsPerMetre * metres);
+        return pixels >= PlanMinRay && pixels <= PlanMaxPixels;
+    };
+    if (!usable(pixelsPerMetre) || !usable(old) || factor < lowest || factor > highest ||
+        !fits(dialog.EditMinRay / f) || !fits(dialog.EditMaxRay / f)) {
         SettingsWarning(ScaleErrorText);
         return;
     }
@@ -86,6 +123,7 @@ void TForm1::alSettingsExecute()
     DefaultMinRay = dialog.EditMinRay / f;
     DefaultMaxRay = dialog.EditMaxRay / f;
     FEditor->SetDefaultRays(RayToPixels(DefaultMinRay), RayToPixels(DefaultMaxRay));
+    UpdateStatusBar();
     SetProjectState(psModified);
 }
 
@@ -117,10 +155,16 @@ void TForm1::alBaseStationSettingsExecute()
     if (!dialog.Execute(ExecDialog))
         return;
 
+    // Radii the plan's limits refuse at this scale leave the station and its
+    // record as they were.
+    if (!FEditor->ChangeSelectedBaseStation(RayToPixels(dialog.EditMinRay / f),
+                                            RayToPixels(dialog.EditMaxRay / f), dialog.DeformH,
+                                            dialog.DeformV)) {
+        SettingsWarning(RadiiBeyondLimitsText);
+        return;
+    }
     record->MinRay = dialog.EditMinRay / f;
     record->MaxRay = dialog.EditMaxRay / f;
-    FEditor->ChangeSelectedBaseStation(RayToPixels(record->MinRay), RayToPixels(record->MaxRay),
-                                       dialog.DeformH, dialog.DeformV);
     AreasDirty = true;
     RecomputeAreas(false);
     SetProjectState(psModified);
@@ -143,8 +187,16 @@ void TForm1::alOptionsExecute()
     double minRay = DefaultMinRay;
     double maxRay = DefaultMaxRay;
     if (DataModule && DataModule->GetDefaultRays(&ProductLineList, minRay, maxRay)) {
-        DefaultMinRay = minRay;
-        DefaultMaxRay = maxRay;
+        const auto fits = [this](double metres) {
+            const int pixels = RayToPixels(metres);
+            return pixels >= PlanMinRay && pixels <= PlanMaxPixels;
+        };
+        if (fits(minRay) && fits(maxRay)) {
+            DefaultMinRay = minRay;
+            DefaultMaxRay = maxRay;
+        } else {
+            SettingsWarning(RadiiBeyondLimitsText);
+        }
     }
     FEditor->SetDefaultRays(RayToPixels(DefaultMinRay), RayToPixels(DefaultMaxRay));
     SetProjectState(psModified);
@@ -165,7 +217,13 @@ void TForm1::alLoadImageExecute()
         // The scale window measures picture pixels per unit of the current
         // unit; the plan is drawn one picture pixel per plan pixel at 1:1.
         const double pixelsPerMetre = PlantScale1->PixelsPerMeter() * f / zoom;
-        if (usable(pixelsPerMetre) && usable(old)) {
+        double lowest = 0;
+        double highest = 0;
+        FEditor->RayScaleRange(lowest, highest);
+        // A scale that would take a radius beyond the plan's limits cannot be
+        // set either.
+        const double factor = pixelsPerMetre / old;
+        if (usable(pixelsPerMetre) && usable(old) && factor >= lowest && factor <= highest) {
             SetPixelsPerMetre(pixelsPerMetre);
             FEditor->CorrectRays(PixelsPerMetre() / old);
             SetConversionFactor();

@@ -108,8 +108,10 @@ void TForm1::UpdateEditActions()
     alClearAllBonds->setEnabled(obstacles > 0);
     alClearAllPerimeters->setEnabled(perimeters > 0);
     alSetNoZoom->setEnabled(zoom != 1.0);
-    alZoomIn->setEnabled(zoom < 4.0);
-    alZoomOut->setEnabled(zoom > 0.25);
+    // Only zooms that show whole pixels per cell: the outlines, the stations
+    // and the picture then scale alike.
+    alZoomIn->setEnabled(zoom < 4.0 && FEditor->CanZoom(2));
+    alZoomOut->setEnabled(zoom > 0.25 && FEditor->CanZoom(-2));
     EnhanceButtons();
     alLoadImage->setEnabled(true);
     alShowDiBa->setEnabled(HasPartList);
@@ -228,7 +230,12 @@ void TForm1::SetProjectState(ProjectState s)
         const int obstacles = FEditor->GetBondsCount();
         const int perimeters = FEditor->GetPerimetersCount();
         alManageElements->setEnabled(stations + obstacles + perimeters > 0);
-        if (perimeters == 0) {
+        // A save keeps the drawing mode: leaving it would end the outline
+        // being drawn after the file was written, and the plan shown would no
+        // longer be the one saved. An opened project starts in its own mode.
+        if (previous != psNone && previous != psStarting) {
+            alPerimeter->setEnabled(perimeters == 0);
+        } else if (perimeters == 0) {
             alManageElements->setChecked(false);
             FEditor->SetDrawingMode(TEditorMode::Perimeter);
             alPerimeter->setEnabled(true);
@@ -332,6 +339,7 @@ void TForm1::GridPanel1ClosePerimeter(int)
     alAddBaseStat->setEnabled(true);
     alClearAllPerimeters->setEnabled(true);
     EnterEditMode();
+    EnhanceButtons();
     SetProjectState(psModified);
 }
 
@@ -340,7 +348,18 @@ void TForm1::GridPanel1CloseBond(int)
     alDrawBond->setChecked(false);
     EnterEditMode();
     alClearAllBonds->setEnabled(true);
+    EnhanceButtons();
     SetProjectState(psModified);
+}
+
+void TForm1::GridPanel1OutlineEdited()
+{
+    // A vertex added or taken away: whether the grid can be made coarser,
+    // and whether there is an obstacle to clear, may have changed.
+    if (State == psNone || State == psStarting)
+        return;
+    EnhanceButtons();
+    alClearAllBonds->setEnabled(FEditor->GetBondsCount() > 0);
 }
 
 void TForm1::GridPanel1DeleteSelection(TEditorElement element, int ID)
@@ -368,8 +387,14 @@ void TForm1::GridPanel1ChangeCoveredArea()
     AreasDirty = true;
     RecomputeAreas(true);
     UpdateStatusBar();
+    // Without a project (a plan being read by Open) nothing is modified: the
+    // opened project comes to Saved from no project, in its own drawing mode
+    // (a save, from New or Modified, keeps the planner's).
+    if (State == psNone || State == psStarting)
+        return;
     SetProjectState(psModified);
     UpdateSurveyCommand();
+    EnhanceButtons();
 }
 
 void TForm1::GridPanel1CurXY(int X, int Y, int)

@@ -78,6 +78,9 @@ struct TPlanEditorEvents
     // A mouse press, mouse release or key press on the plan was handled in
     // full (key: the key, 0 for the mouse).
     std::function<void(int key)> OnInputDone;
+    // Beyond the classic editor: the outline being drawn gained or lost a
+    // vertex (a click, Escape, Undo) and no other event told.
+    std::function<void()> OnOutlineEdited;
 };
 
 class TPlanEditorPort
@@ -110,6 +113,8 @@ public:
     virtual void ClearImage() = 0;
 
     virtual int GetBaseStationsCount() const = 0;
+    // The obstacles drawn: closed, or open with a vertex (not the empty one
+    // the editor keeps ready for drawing).
     virtual int GetBondsCount() const = 0;
     virtual int GetPerimetersCount() const = 0;
 
@@ -119,8 +124,14 @@ public:
 
     virtual double GetCurrentZoom() const = 0;
     virtual void Zoom(int n) = 0;
+    // Whether Zoom(n) shows every cell as a whole number of pixels (so that
+    // the outlines, the stations and the picture scale alike).
+    virtual bool CanZoom(int n) const = 0;
     virtual void ResetZoom() = 0;
     virtual int GetPxSide() const = 0;
+    // Halves (finer) or doubles the cell side; refused (nothing changed)
+    // unless CanEnhanceResolution / CanReduceResolution. Answers whether one
+    // more step in that direction is possible.
     virtual bool EnhanceGrid(bool finer) = 0;
     virtual bool CanEnhanceResolution() const = 0;
     virtual bool CanReduceResolution() const = 0;
@@ -134,6 +145,8 @@ public:
 
     // The selected obstacle's coverage reduction (0 ... 100); empty without one.
     virtual std::optional<int> SelectedBondReduce() const = 0;
+    // A change rebuilds where stations may stand and raises
+    // OnChangeCoveredArea.
     virtual void SetSelectedBondReduce(int reduce) = 0;
 
     virtual QBrush Brush(TEditorBrush which) const = 0;
@@ -146,6 +159,9 @@ public:
     // Multiplies every placed radius (and the default radii) by `factor`, so
     // that radii keep their length when the pixels per metre change.
     virtual void CorrectRays(double factor) = 0;
+    // The factors CorrectRays may be given and keep every ray within the
+    // plan's limits (plan/PlanLimits.h); lowest > highest when none.
+    virtual void RayScaleRange(double& lowest, double& highest) const = 0;
     // Loads the background picture; false when it cannot be read.
     virtual bool LoadBkImage(const QString& fileName, bool transparent) = 0;
     // -1 without a selected station.
@@ -155,8 +171,8 @@ public:
     virtual bool GetSelectedBaseStationDeformation(int& horizontal, int& vertical) const = 0;
     // Gives the selected station these radii (pixels) and deformation (left =
     // right = horizontal, top = bottom = vertical), recomputes its coverage and
-    // repaints. False without a selected station or with a deformation
-    // outside 1 ... 100.
+    // repaints. False, with nothing changed, without a selected station, with
+    // a deformation outside 1 ... 100 or with rays beyond the plan's limits.
     virtual bool ChangeSelectedBaseStation(int rayA, int rayB, int horizontal, int vertical) = 0;
 
     // The plan for the printout: the outlines and the covered areas, cut to
@@ -164,6 +180,9 @@ public:
     virtual bool Print(QImage& target, QRect& rect) = 0;
     // The plan file (grid, outlines, stations, pens and brushes) as bytes.
     virtual QByteArray SaveToBytes() const = 0;
+    // Why the plan cannot be written (it lies beyond the plan's limits), or
+    // empty; what cannot be read back is not saved.
+    virtual QString PlanLimitError() const = 0;
     // Reads a plan file; false with the reason in `error`. What was read
     // before an error stays: the caller resets the editor.
     virtual bool ReadFromFile(const QString& fileName, QString* error = nullptr) = 0;

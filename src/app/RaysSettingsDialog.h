@@ -21,6 +21,10 @@ class QPushButton;
 // The messages of the radii checks both windows make.
 inline const QString RaysNotNumberText = QStringLiteral("Numeric value required for rays");
 inline const QString RaysNotPositiveText = QStringLiteral("Positive value required for rays ");
+// The inner radius above the outer one used to be swapped silently, and the
+// swapped figures stored.
+inline const QString RaysOrderText =
+    QStringLiteral("The Min ray must not be larger than the Max ray");
 
 // An edit of the settings windows' width, named for the tests.
 QLineEdit* NumberEdit(const QString& name, QWidget* parent);

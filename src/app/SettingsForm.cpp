@@ -80,6 +80,10 @@ void TSettingsForm::btnOkClick()
         failure = RaysNotPositiveText;
     else if (minRay < RayLow || minRay > RayHigh || maxRay < RayLow || maxRay > RayHigh)
         failure = RayRangeText(RayLow, RayHigh, DisplayUnit);
+    else if (minRay > maxRay)
+        failure = RaysOrderText;
+    else if (step < StepLow * (1 - 1e-9) || step > StepHigh * (1 + 1e-9))
+        failure = StepRangeText(StepLow, StepHigh, DisplayUnit);
 
     if (!failure.isEmpty()) {
         ShowMessage(failure);

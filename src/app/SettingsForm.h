@@ -7,6 +7,8 @@
 
 #include "app/RaysSettingsDialog.h"
 
+#include <limits>
+
 class QLabel;
 class QLineEdit;
 
@@ -19,6 +21,13 @@ public:
 
     // Besides the radii: the grid step in the current unit.
     double EditStep = 5.0;
+    // The grid steps (current unit) at which every radius of the plan stays
+    // within the plan's limits; the caller works them out from the plan. A
+    // step outside is refused: too small a step made the radii hundreds of
+    // thousands of pixels (and every area 0.00), too large a one rays of no
+    // pixel at all.
+    double StepLow = 0.0;
+    double StepHigh = std::numeric_limits<double>::infinity();
 
     QLineEdit* edtScale = nullptr;
     QLabel* lblMeasureUnit = nullptr;

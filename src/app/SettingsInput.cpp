@@ -59,3 +59,37 @@ QString RayRangeText(double rayLow, double rayHigh, MEASUREUNIT unit)
     return u" Choose ray value between "_s + GeneralText(rayLow) + u" "_s + symbol + u" and "_s +
            GeneralText(rayHigh) + u" "_s + symbol;
 }
+
+QString StepRangeText(double stepLow, double stepHigh, MEASUREUNIT unit)
+{
+    const QString symbol = UnitSymbol(unit);
+    return u"Choose a grid step between "_s + GeneralText(stepLow) + u" "_s + symbol + u" and "_s +
+           GeneralText(stepHigh) + u" "_s + symbol;
+}
+
+namespace {
+
+// The power of ten of the third significant digit of a positive value.
+double ThirdDigit(double value)
+{
+    return std::pow(10.0, std::floor(std::log10(value)) - 2);
+}
+
+} // namespace
+
+double RoundRangeLow(double value)
+{
+    if (!(value > 0) || !std::isfinite(value))
+        return value;
+    const double unit = ThirdDigit(value);
+    // The division is not exact: a value already on a digit stays there.
+    return std::ceil(value / unit * (1 - 1e-12)) * unit;
+}
+
+double RoundRangeHigh(double value)
+{
+    if (!(value > 0) || !std::isfinite(value))
+        return value;
+    const double unit = ThirdDigit(value);
+    return std::floor(value / unit * (1 + 1e-12)) * unit;
+}

@@ -22,3 +22,9 @@ double RayHighFor(MEASUREUNIT unit);
 
 // The message naming the allowed radius range, as both settings dialogs show it.
 QString RayRangeText(double rayLow, double rayHigh, MEASUREUNIT unit);
+// The message naming the allowed grid-step range.
+QString StepRangeText(double stepLow, double stepHigh, MEASUREUNIT unit);
+// A range's ends for the planner: three significant digits, the low end
+// rounded up and the high end down, so that every value shown is inside.
+double RoundRangeLow(double value);
+double RoundRangeHigh(double value);

@@ -5,9 +5,11 @@
 #include "cli/Cli.h"
 #include "cli/CliProject.h"
 
+#include "coverage/PlanFile.h"
 #include "coverage/PlanScript.h"
 #include "partlist/DataUnit.h"
 #include "plan/MPtList.h"
+#include "plan/PlanLimits.h"
 #include "plan/PlantGrd.h"
 #include "project/ProjectFile.h"
 
@@ -130,8 +132,8 @@ int CliNew(const QStringList& arguments, QTextStream& out, QTextStream& err)
     else if (p.value(unitOption) != QLatin1String("m"))
         return bad(QStringLiteral("--unit must be m or y"));
     double step = 5.0 / UnitFactor(unit);
-    if (p.isSet(gridStep) && (!ParseDouble(p.value(gridStep), step) || !(step > 0) || step > 1000))
-        return bad(QStringLiteral("--grid-step needs a length in metres above 0 (at most 1000)"));
+    if (p.isSet(gridStep) && (!ParseDouble(p.value(gridStep), step) || !(step > 0)))
+        return bad(QStringLiteral("--grid-step needs a length in metres above 0"));
     int side = 20;
     if (p.isSet(pxSide) && (!ParseInt(p.value(pxSide), side) || side < 2 || side > 200))
         return bad(QStringLiteral("--px-side needs a whole number from 2 to 200"));
@@ -201,8 +203,10 @@ int CliNew(const QStringList& arguments, QTextStream& out, QTextStream& err)
     if (p.isSet(rays)) {
         const QStringList parts = p.value(rays).split(QLatin1Char(','));
         if (parts.size() != 2 || !ParseDouble(parts[0], minRay) || !ParseDouble(parts[1], maxRay) ||
-            !(minRay > 0) || !(maxRay > 0) || minRay > 10000 || maxRay > 10000)
+            !(minRay > 0) || !(maxRay > 0))
             return bad(QStringLiteral("--rays needs two radii in metres MIN_M,MAX_M above 0"));
+        if (minRay > maxRay)
+            return bad(QStringLiteral("--rays needs the inner radius first: MIN_M,MAX_M"));
         raysSet = true;
     }
     {
@@ -276,10 +280,22 @@ int CliNew(const QStringList& arguments, QTextStream& out, QTextStream& err)
         minRay = plan.GetMinRay() / ppm;
         maxRay = plan.GetMaxRay() / ppm;
     }
-    const auto toPixels = [ppm](double metres) {
-        return static_cast<int>(std::min(std::trunc(ppm * metres), 1.0e6));
-    };
-    plan.SetDefaultRays(toPixels(minRay), toPixels(maxRay));
+    // The radii at this scale must fit the plan's limits, or the plan saved
+    // would be one its reader refuses.
+    const double innerPixels = std::trunc(ppm * minRay);
+    const double outerPixels = std::trunc(ppm * maxRay);
+    if (!(innerPixels >= PlanMinRay && outerPixels <= PlanMaxPixels))
+        return bad(QStringLiteral("radii of %1 m and %2 m at a grid step of %3 m are %4 and %5 "
+                                  "pixels; the plan takes %6 to %7: choose another grid step "
+                                  "(--grid-step) or other radii (--rays)")
+                       .arg(minRay)
+                       .arg(maxRay)
+                       .arg(step)
+                       .arg(innerPixels)
+                       .arg(outerPixels)
+                       .arg(PlanMinRay)
+                       .arg(PlanMaxPixels));
+    plan.SetDefaultRays(int(innerPixels), int(outerPixels));
     plan.SetConvesionFactor(UnitFactor(unit) / ppm);
     plan.SetMeasureUnitSymbol(UnitSymbol(unit));
     planscript::ShowUpTo(plan, farthest);
@@ -339,6 +355,8 @@ int CliNew(const QStringList& arguments, QTextStream& out, QTextStream& err)
     settings.PerfCommunicationMode = 0;
     settings.PerfBaseStations = 1;
     document.Folder = folder;
+    if (const QString limit = PlanLimitError(plan); !limit.isEmpty())
+        return bad(limit);
     QString message;
     if (!SaveProjectDocument(folder, plan, document, {}, &message))
         return bad(message);

@@ -171,6 +171,9 @@ bool TPlanModel::OptimiseWith(TOptimiseFlags flags, TOptimisePrecision precision
         // but ended covering nothing used to be kept, and the next one
         // walked the same way, without end).
         const double coveredBefore = area - uncovered();
+        // Nor is one placed that the plan's limits would not let it save.
+        if (!StationRaysFit(FMinRay, FMinRay + FRayDelta))
+            break;
         TMyBaseStation* station = FBaseStations->add(0, 0, FMinRay, FMinRay + FRayDelta, this);
         InitBaseStationPensAndBrushes(*station);
         InitBaseStationEventsAndNeighborhood(*station);

@@ -5,6 +5,7 @@
 
 #include "coverage/PlanModel.h"
 
+#include "plan/PlanLimits.h"
 #include "plan/Rounding.h"
 
 // ---- routing ---------------------------------------------------------------------
@@ -126,7 +127,8 @@ void TPlanModel::FMouseMove(Qt::KeyboardModifiers shift, int X, int Y, Qt::Mouse
         if (FDraggingPoint && vertex && owner) {
             const int cx = grid.CursorCellX();
             const int cy = grid.CursorCellY();
-            if ((cx != vertex->X() || cy != vertex->Y()) && cx > 0 && cy > 0) {
+            if ((cx != vertex->X() || cy != vertex->Y()) && cx > 0 && cy > 0 &&
+                CellWithinLimits(cx, cy)) {
                 if (vertex->MovePoint(cx, cy, *owner, px, grid.Grid().OriginX,
                                       grid.Grid().OriginY)) {
                     FMovedPoint = true;
@@ -138,12 +140,14 @@ void TPlanModel::FMouseMove(Qt::KeyboardModifiers shift, int X, int Y, Qt::Mouse
             const int cy = grid.CursorCellY();
             if (cx > 0 && cy > 0) {
                 bool moved = false;
-                if (FDraggingBond && FSelectedBond) {
+                if (FDraggingBond && FSelectedBond &&
+                    OutlineMoveWithinLimits(*FSelectedBond, cx, cy)) {
                     moved =
                         FSelectedBond->MoveTo(cx, cy, px, grid.Grid().OriginX, grid.Grid().OriginY);
                     FMovedBond = FMovedBond || moved;
                 }
-                if (FDraggingPerimeter && FSelectedPerimeter) {
+                if (FDraggingPerimeter && FSelectedPerimeter &&
+                    OutlineMoveWithinLimits(*FSelectedPerimeter, cx, cy)) {
                     moved = FSelectedPerimeter->MoveTo(cx, cy, px, grid.Grid().OriginX,
                                                        grid.Grid().OriginY);
                     FMovedPerimeter = FMovedPerimeter || moved;
@@ -295,8 +299,19 @@ void TPlanModel::FClick()
             OnClick();
         FUndo = TUndo{FDrawingMode == dmGrid ? opAddPerPoint : opAddBounPoint, -1};
         ComputeAndInvalidate(false);
+        RaiseOutlineEdited();
         break;
     case dmAddBaseStation: {
+        // A plan whose stations' regions would grow beyond the limits could
+        // not be saved: such a station is not placed.
+        if (!StationRaysFit(FMinRay, FMinRay + FRayDelta)) {
+            if (HostWarning)
+                HostWarning(QStringLiteral("No more base stations fit the plan: the coverage of "
+                                           "its stations would span more than %1 pixel rows.")
+                                .arg(PlanMaxRegionRows),
+                            QStringLiteral("KESTA"));
+            break;
+        }
         TMyBaseStation* station =
             FBaseStations->add(FAddX - FHPos, FAddY - FVPos, FMinRay, FMinRay + FRayDelta, this);
         InitBaseStationPensAndBrushes(*station);
@@ -328,6 +343,7 @@ void TPlanModel::FKeyDown(int key, Qt::KeyboardModifiers shift)
             if (drawn && FPlantGrid->OutlineOf(FSelectedVertex) == drawn)
                 ClearSelectedPoint();
             FPlantGrid->KeyDown(key, shift);
+            RaiseOutlineEdited();
         }
         Invalidate();
     } else if (key == Qt::Key_Delete) {
@@ -363,7 +379,8 @@ void TPlanModel::BaseStationMouseMove(TMyBaseStation* sender, Qt::KeyboardModifi
             break;
         FMovedBS = true;
         const QPoint p(X + sender->Left(), Y + sender->Top());
-        if (p.x() <= 0 || p.y() <= 0)
+        if (p.x() <= 0 || p.y() <= 0 ||
+            !StationMoveWithinLimits(*sender, p - QPoint(FGrabX, FGrabY)))
             break;
         sender->MoveTo(p.x() - FGrabX, p.y() - FGrabY);
         ComputeAndInvalidate(true);
@@ -386,6 +403,7 @@ void TPlanModel::BaseStationMouseDown(TMyBaseStation* sender, Qt::MouseButton bu
         // the crossing last snapped over it.
         FPlantGrid->AddPoint(button, shift, X + sender->Left() + FHPos, Y + sender->Top() + FVPos);
         FUndo = TUndo{FDrawingMode == dmGrid ? opAddPerPoint : opAddBounPoint, -1};
+        RaiseOutlineEdited();
         break;
     case dmAddBaseStation:
         SelectBaseStation(sender);

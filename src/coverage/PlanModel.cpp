@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 namespace {
@@ -32,6 +33,8 @@ TPlanModel::TPlanModel()
         SetCursor(cursor == Qt::CrossCursor ? TEditorCursor::Cross : TEditorCursor::Default);
     };
 
+    FPlanPxSide = GetPxSide();
+    PlanSideChanged();
     FMinRay = 3 * GetPxSide();
     FRayDelta = RoundToInt(0.3 * FMinRay);
 
@@ -153,6 +156,12 @@ void TPlanModel::RaiseChangeCoveredArea()
         OnChangeCoveredArea();
 }
 
+void TPlanModel::RaiseOutlineEdited()
+{
+    if (OnOutlineEdited)
+        OnOutlineEdited();
+}
+
 // ---- pens and brushes ------------------------------------------------------
 
 void TPlanModel::SetBSMaxBrush(const QBrush& b)
@@ -231,6 +240,7 @@ void TPlanModel::SetPxSide(int value)
         return;
     FPlantGrid->Grid().SetpxSide(value);
     FPlanPxSide = std::max(1, RoundToInt(value / FZoom));
+    PlanSideChanged();
 }
 
 void TPlanModel::SetPlanPxSide(int value)
@@ -239,6 +249,7 @@ void TPlanModel::SetPlanPxSide(int value)
         return;
     FPlanPxSide = value;
     FPlantGrid->Grid().SetpxSide(std::max(1, RoundToInt(value * FZoom)));
+    PlanSideChanged();
 }
 
 void TPlanModel::SetGridColor(TColor color)
@@ -376,6 +387,15 @@ int TPlanModel::GetBondsCount() const
     return FPlantGrid->Bonds().GetCount();
 }
 
+int TPlanModel::GetDrawnBondsCount() const
+{
+    const TBonds& bonds = FPlantGrid->Bonds();
+    int drawn = 0;
+    for (int i = 0; i < bonds.GetCount(); ++i)
+        drawn += bonds.GetItems(i)->Closed() || bonds.GetItems(i)->GetCount() > 0 ? 1 : 0;
+    return drawn;
+}
+
 int TPlanModel::GetPerimetersCount() const
 {
     // A closed perimeter has a region; a new editor's empty one does not count.
@@ -496,17 +516,38 @@ void TPlanModel::Undo()
     case opNil:
         break;
     }
+    const bool outline = FUndo.Operation == opAddPerPoint || FUndo.Operation == opAddBounPoint;
     FUndo = TUndo{};
     // An undone vertex may have been the selected one.
     if (!GetSelectedPoint())
         ClearSelectedPoint();
     ComputeAndInvalidate(false);
+    if (outline)
+        RaiseOutlineEdited();
 }
 
 void TPlanModel::ClearGrid()
 {
     FPlantGrid->Clear();
     ClearSelectedPoint();
+}
+
+void TPlanModel::SetBondReduce(int ID, int value)
+{
+    const TBonds& bonds = FPlantGrid->Bonds();
+    const int index = bonds.IndexFromID(ID);
+    if (index < 0 || value < 0 || value > 100)
+        return;
+    TBond* bond = bonds.GetItems(index);
+    if (bond->Reduce() == value)
+        return;
+    bond->SetReduce(static_cast<std::uint8_t>(value));
+    // Reduce decides where a station may stand: the centre region and every
+    // station's coverage follow.
+    UpdateValidRegion();
+    FBaseStations->InvalidateAllIntersecRegions();
+    ComputeAndInvalidate(false);
+    RaiseChangeCoveredArea();
 }
 
 // ---- rays --------------------------------------------------------------------

@@ -143,6 +143,12 @@ public:
     TEditorNotify OnClick;
     TEditorNotify OnRepaint;
     TOptimiseEvent OnOptimiseEvent;
+    // Beyond the classic editor: the outline being drawn gained or lost a
+    // vertex without any other event telling (a click or Escape in the
+    // drawing modes, a press on a station icon there, Undo). The host
+    // refreshes what depends on the vertices (the grid-resolution commands,
+    // the clear commands).
+    TEditorNotify OnOutlineEdited;
 
     // ---- host hooks: what the screen side does for the model ----------
     // Repaint later (invalidate) and repaint now (synchronously).
@@ -234,6 +240,9 @@ public:
     void DeselectAll();
     int GetBaseStationsCount() const;
     int GetBondsCount() const;
+    // The obstacles drawn: closed, or open with at least one vertex (the
+    // empty open obstacle kept ready for drawing is not one).
+    int GetDrawnBondsCount() const;
     int GetPerimetersCount() const;
 
     // ---- editing -------------------------------------------------------
@@ -247,6 +256,10 @@ public:
     void Undo();
     const TUndo& GetUndo() const { return FUndo; }
     void ClearGrid();
+    // Sets an obstacle's Reduce (0 ... 100; other values are ignored). A
+    // change moves where stations may stand: the valid regions and the
+    // coverage follow, and OnChangeCoveredArea is raised.
+    void SetBondReduce(int ID, int value);
 
     // ---- rays ----------------------------------------------------------
     void SetDefaultRays(int a, int b);
@@ -254,6 +267,13 @@ public:
     void CorrectRays(double factor);
     int GetMinRay() const { return FMinRay; }
     int GetMaxRay() const { return FMinRay + FRayDelta; }
+    // The factors by which every ray of the plan (the placed stations' and
+    // the default rays) may be multiplied (CorrectRays) and stay within the
+    // plan's limits (plan/PlanLimits.h); lowest > highest when none may.
+    void RayScaleRange(double& lowest, double& highest) const;
+    // Whether a station with these rays fits the plan's limits, in place of
+    // `replacing` (a station of the list) or added to the list (none).
+    bool StationRaysFit(int rayA, int rayB, const TMyBaseStation* replacing = nullptr) const;
 
     // ---- station set-up ------------------------------------------------
     void InitBaseStationPensAndBrushes(TMyBaseStation& station);
@@ -409,6 +429,18 @@ private:
     void ClearSelectedPoint();
     void SelectBaseStation(TMyBaseStation* station);
     void ApplyDefaults();
+    // Keeps what depends on the plan's cell side in step (the farthest cell
+    // a click may add a vertex at).
+    void PlanSideChanged();
+    // The pixel rows of every region of the plan but the stations', and the
+    // stations' but `skip`.
+    qint64 RegionRows(const TMyBaseStation* skip) const;
+    // Whether a drag may put the selected vertex, the dragged outlines or a
+    // station there: their plan pixels at zoom 1 stay within the limits.
+    bool CellWithinLimits(int column, int row) const;
+    bool OutlineMoveWithinLimits(const TGdPoints& outline, int column, int row) const;
+    bool StationMoveWithinLimits(const TMyBaseStation& station, QPoint client) const;
+    void RaiseOutlineEdited();
     void UpdatePlantGridSize();
     QRect ViewRect() const;
 

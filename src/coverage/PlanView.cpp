@@ -4,6 +4,7 @@
 #include "coverage/PlanModel.h"
 
 #include "plan/PictureReader.h"
+#include "plan/PlanLimits.h"
 #include "plan/Rounding.h"
 
 #include <QPainter>
@@ -66,6 +67,7 @@ bool TPlanModel::EnhanceGrid(bool finer)
     if (finer ? CanEnhanceResolution() : CanReduceResolution()) {
         FPlantGrid->EnhanceGrid(finer);
         FPlanPxSide = GetPxSide();
+        PlanSideChanged();
         FBaseStations->InvalidateAllIntersecRegions();
     }
     Invalidate();
@@ -79,7 +81,9 @@ bool TPlanModel::CanEnhanceResolution() const
 
 bool TPlanModel::CanReduceResolution() const
 {
-    return FZoom == 1.0 && FPlantGrid->CanReduceResolution();
+    // A coarser grid doubles the cell side, which the plan's limits bound.
+    return FZoom == 1.0 && FPlantGrid->CanReduceResolution() &&
+           CellSideWithinLimits(2 * qint64(FPlanPxSide));
 }
 
 // ---- background picture ------------------------------------------------------

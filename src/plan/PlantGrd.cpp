@@ -421,7 +421,8 @@ void TPlantGrid::FMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift,
             SetDrawingKind(FPreviousKind);
             Invalidate();
         } else if (FCursorCellX >= 0 && FCursorCellX <= Grid().VLineCount && FCursorCellY >= 0 &&
-                   FCursorCellY <= Grid().HLineCount) {
+                   FCursorCellY <= Grid().HLineCount && FCursorCellX <= MaxCell &&
+                   FCursorCellY <= MaxCell) {
             if (FDrawingKind == mkPerimeter)
                 FPerimeter.AddPoint(FCursorCellX, FCursorCellY);
             else if (FCurrentBoundary)

@@ -26,6 +26,7 @@
 #include <QString>
 
 #include <functional>
+#include <limits>
 
 class QPainter;
 
@@ -226,6 +227,10 @@ public:
     TVertexRef RefOf(const TGdPoints* owner, const TGdPoint* vertex) const;
     TGdPoints* OutlineOf(const TVertexRef& ref) const;
     TGdPoint* VertexOf(const TVertexRef& ref) const;
+
+    // The farthest column and row a click may add a vertex at: the host
+    // keeps it at the plan's limit (plan/PlanLimits.h) for its cell side.
+    int MaxCell = std::numeric_limits<int>::max();
 
     bool PointsEnabled() const { return FPointsEnabled; }
     void EnablePoints(bool value) { FPointsEnabled = value; }

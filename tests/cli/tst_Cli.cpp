@@ -411,6 +411,12 @@ void tst_Cli::newSquare_data()
         << square + QStringList{QStringLiteral("--grid-step"), QStringLiteral("2"),
                                 QStringLiteral("--px-side"), QStringLiteral("40")}
         << 100.0 << 400.0 << QStringLiteral("m") << 2.0 << -1;
+    // Radii of 50 m at 2500 pixels a metre: 125000 pixels, within the plan's
+    // limits, so the project reads back.
+    QTest::newRow("radii near the plan's limits")
+        << square + QStringList{QStringLiteral("--grid-step"), QStringLiteral("0.008"),
+                                QStringLiteral("--rays"), QStringLiteral("40,50")}
+        << 100.0 << 0.0064 << QStringLiteral("m") << 0.008 << -1;
 }
 
 void tst_Cli::newSquare()
@@ -692,6 +698,18 @@ void tst_Cli::newBadInput_data()
                                << QStringLiteral("--grid-step");
     QTest::newRow("rays") << square + QStringList{QStringLiteral("--rays"), QStringLiteral("10")}
                           << QStringLiteral("--rays");
+    QTest::newRow("rays the wrong way round")
+        << square + QStringList{QStringLiteral("--rays"), QStringLiteral("50,40")}
+        << QStringLiteral("--rays needs the inner radius first");
+    // A plan the reader would refuse was written: rays of 400000 pixels.
+    QTest::newRow("radii beyond the plan's limits")
+        << square + QStringList{QStringLiteral("--grid-step"), QStringLiteral("0.005"),
+                                QStringLiteral("--rays"), QStringLiteral("40,50")}
+        << QStringLiteral("are 160000 and 200000 pixels; the plan takes 1 to 131072");
+    QTest::newRow("radii below one pixel")
+        << square + QStringList{QStringLiteral("--grid-step"), QStringLiteral("500"),
+                                QStringLiteral("--rays"), QStringLiteral("10,20")}
+        << QStringLiteral("are 0 and 0 pixels");
     QTest::newRow("product line") << square + QStringList{QStringLiteral("--product-line"),
                                                           QStringLiteral("NOPE")}
                                   << QStringLiteral("no product line NOPE");

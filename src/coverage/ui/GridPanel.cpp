@@ -60,6 +60,7 @@ void TGridPanel::HookModel()
     FModel.OnClick = [this] { emit OnClick(this); };
     FModel.OnRepaint = [this] { emit OnRepaint(this); };
     FModel.OnOptimiseEvent = [this](int n) { emit OnOptimiseEvent(n); };
+    FModel.OnOutlineEdited = [this] { emit OnOutlineEdited(); };
 
     FModel.HostInvalidate = [this] { viewport()->update(); };
     FModel.HostRepaintNow = [this] { viewport()->repaint(); };

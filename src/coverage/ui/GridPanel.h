@@ -199,6 +199,7 @@ signals:
     // (key: the key pressed, 0 for the mouse). Whatever it changed in the plan
     // is done by now: the window's history compares the plan here.
     void OnInputDone(int key);
+    void OnOutlineEdited();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -74,6 +74,7 @@ public:
 
     double GetCurrentZoom() const override { return CurrentZoom; }
     void Zoom(int n) override { CurrentZoom = n > 0 ? CurrentZoom * n : CurrentZoom / -n; }
+    bool CanZoom(int) const override { return true; }
     void ResetZoom() override { CurrentZoom = 1.0; }
     int GetPxSide() const override { return PxSide; }
     bool EnhanceGrid(bool finer) override
@@ -127,6 +128,11 @@ public:
             station.second = static_cast<int>(std::lround(factor * station.second));
         }
     }
+    void RayScaleRange(double& lowest, double& highest) const override
+    {
+        lowest = RayScaleLowest;
+        highest = RayScaleHighest;
+    }
     int GetSelectedBaseStationID() const override { return SelectedStation; }
     bool GetSelectedBaseStationDeformation(int& horizontal, int& vertical) const override
     {
@@ -156,6 +162,7 @@ public:
                ' ' + QByteArray::number(Perimeters) + ' ' + QByteArray::number(PxSide) + ' ' +
                QByteArray::number(StationMoves);
     }
+    QString PlanLimitError() const override { return {}; }
     bool ReadFromFile(const QString& fileName, QString* error = nullptr) override
     {
         ++PlanReads;
@@ -211,6 +218,7 @@ public:
     int PxSide = 20;
     bool CanEnhance = true, CanReduce = true, Grid = true;
     std::optional<int> BondReduce;
+    double RayScaleLowest = 1e-6, RayScaleHighest = 1e6;
     int DeformH = 100, DeformV = 100; // the selected station's
     // Radii in pixels of placed stations, by ID (what CorrectRays scales).
     std::map<int, std::pair<int, int>> StationRays;

@@ -3,6 +3,8 @@
 // plan file's bytes, the area figures and the saved state of before the
 // action, redo those of after it.
 
+#include "RealWindow.h"
+
 #include "app/BaseStationSettings.h"
 #include "app/GridPanelPort.h"
 #include "app/MainForm.h"
@@ -38,33 +40,22 @@ constexpr int Cell = 20;
 // perimeter, an obstacle and two stations, all drawn with the mouse.
 struct THistoryWindow
 {
-    QTemporaryDir Folder;
-    TGridPanel* Panel = nullptr;
-    std::unique_ptr<TForm1> Form;
-    std::function<int(QDialog&)> Dialog = [](QDialog&) { return int(QDialog::Rejected); };
+    // The real window of the other real-window tests; the names below are
+    // this file's.
+    TRealWindow Real;
+    QTemporaryDir& Folder = Real.dir;
+    TGridPanel* Panel = Real.panel;
+    TForm1* const Form = Real.form.get();
+    std::function<int(QDialog&)>& Dialog = Real.dialog;
     int StationA = -1;
     int StationB = -1;
 
     explicit THistoryWindow(bool withPlan = true)
     {
-        auto port = std::make_unique<TGridPanelPort>();
-        Panel = &port->Panel();
-        Form = std::make_unique<TForm1>(std::move(port));
-        Form->MessageBox = [](QMessageBox::Icon, const QString&, const QString&,
-                              QMessageBox::StandardButtons) { return QMessageBox::Ok; };
-        Form->ExecDialog = [this](QDialog& dialog) { return Dialog(dialog); };
-        Form->UrlOpener = [](const QUrl&) { return true; };
         Form->ChooseColor = [](const QColor&, QWidget*) { return QColor(Qt::darkGreen); };
-        Form->PendingCommands->setEnabled(true);
-        Form->resize(1000, 700);
-        Form->DefaultMinRay = 20.0;
-        Form->DefaultMaxRay = 40.0;
-        Form->show();
-        if (!QTest::qWaitForWindowExposed(Form.get()))
-            qFatal("the window did not show");
-        // No start dialog: a new project, as New makes it.
-        Form->Timer1.stop();
-        Form->SetProjectState(psNone);
+        // Saved as Folder/Plant/Plant.KVD.
+        Real.projectName = u"Plant"_s;
+        // A new project, as New makes it.
         Form->SetProjectState(psNew);
         if (!withPlan)
             return;
@@ -150,9 +141,7 @@ struct THistoryWindow
     }
     void Save()
     {
-        Form->ProjectFolder = Folder.filePath(u"Plant"_s);
-        QDir().mkpath(Form->ProjectFolder);
-        if (!Form->SaveProject())
+        if (!Real.save())
             qFatal("the project was not saved");
     }
 
@@ -274,6 +263,9 @@ private slots:
     void initTestCase();
     void eachActionIsOneStep_data();
     void eachActionIsOneStep();
+    void obstacleOffIsOneStep();
+    void refusedCommandsMakeNoStep_data();
+    void refusedCommandsMakeNoStep();
     void drawingAnOutline();
     void randomActionsUndoneToTheStart();
     void shakyClickMovesNothing();
@@ -338,6 +330,67 @@ void tst_MainFormHistory::eachActionIsOneStep()
     QCOMPARE(w.Model().GetPixelArea(), area);
     QCOMPARE(w.Form->MaxCoveredArea, outer);
     QCOMPARE(w.Form->MinCoveredArea, inner);
+}
+
+// Obstacle Off after Obstacle On: one step, undone to the obstacle on.
+void tst_MainFormHistory::obstacleOffIsOneStep()
+{
+    THistoryWindow w;
+    w.Select(QPoint(22, 6) * Cell);
+    w.Form->alSetBondOn->trigger();
+    const QByteArray on = w.Bytes();
+    const QStringList figuresOn = w.Figures();
+    const int steps = w.Stack().count();
+
+    w.Select(QPoint(22, 6) * Cell);
+    w.Form->alSetBondOff->trigger();
+    QVERIFY(w.Bytes() != on);
+    QCOMPARE(w.Stack().count(), steps + 1);
+    QCOMPARE(w.Form->alUndo->text(), u"&Undo Obstacle Off"_s);
+    w.Form->alUndo->trigger();
+    QCOMPARE(w.Bytes(), on);
+    QCOMPARE(w.Figures(), figuresOn);
+    QCOMPARE(w.Form->State, psModified);
+}
+
+void tst_MainFormHistory::refusedCommandsMakeNoStep_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("Enhance + beyond 5-pixel cells") << u"finer"_s;
+    QTest::newRow("grid step of 0.001 m") << u"step"_s;
+    QTest::newRow("station radii the wrong way round") << u"radii"_s;
+}
+
+// A command that is refused (with its message) changes nothing, so it is no
+// step: Undo still undoes what came before it.
+void tst_MainFormHistory::refusedCommandsMakeNoStep()
+{
+    QFETCH(QString, command);
+    THistoryWindow w;
+    if (command == u"finer") {
+        w.Form->alEnhancePlus->trigger();
+        w.Form->alEnhancePlus->trigger();
+        QVERIFY(!w.Form->alEnhancePlus->isEnabled());
+    }
+    const QByteArray before = w.Bytes();
+    const int steps = w.Stack().count();
+    const QString undo = w.Form->alUndo->text();
+    if (command == u"finer") {
+        w.Form->alEnhancePlus->setEnabled(true);
+        w.Form->alEnhancePlus->trigger();
+    } else if (command == u"step") {
+        w.Dialog = [](QDialog& dialog) {
+            return AnswerRaysDialog(dialog, u"20"_s, u"40"_s, u"0.001"_s);
+        };
+        w.Form->alSettings->trigger();
+    } else {
+        w.Select(w.StationGrip(w.StationA));
+        w.Dialog = [](QDialog& dialog) { return AnswerRaysDialog(dialog, u"40"_s, u"20"_s, {}); };
+        w.Form->alBaseStationSettings->trigger();
+    }
+    QCOMPARE(w.Bytes(), before);
+    QCOMPARE(w.Stack().count(), steps);
+    QCOMPARE(w.Form->alUndo->text(), undo);
 }
 
 void tst_MainFormHistory::drawingAnOutline()
@@ -639,17 +692,17 @@ void tst_MainFormHistory::manyStepsAndTheKeys()
         w.Drag(grip, grip + QPoint(i % 2 ? -20 : 20, 0));
     }
     QCOMPARE(w.Stack().count(), drawn + Steps);
-    QApplication::setActiveWindow(w.Form.get());
-    QVERIFY(QTest::qWaitForWindowActive(w.Form.get()));
+    QApplication::setActiveWindow(w.Form);
+    QVERIFY(QTest::qWaitForWindowActive(w.Form));
     QCOMPARE(w.Form->alUndo->text(), u"&Undo Move Base Station"_s);
     // Ctrl+Z undoes, Ctrl+Shift+Z and Ctrl+Y redo.
     const QByteArray last = w.Bytes();
-    QTest::keyClick(w.Form.get(), Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(w.Form, Qt::Key_Z, Qt::ControlModifier);
     QVERIFY(w.Bytes() != last);
-    QTest::keyClick(w.Form.get(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(w.Form, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(w.Bytes(), last);
-    QTest::keyClick(w.Form.get(), Qt::Key_Z, Qt::ControlModifier);
-    QTest::keyClick(w.Form.get(), Qt::Key_Y, Qt::ControlModifier);
+    QTest::keyClick(w.Form, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(w.Form, Qt::Key_Y, Qt::ControlModifier);
     QCOMPARE(w.Bytes(), last);
     for (int i = 0; i < Steps; ++i)
         w.Form->alUndo->trigger();

@@ -33,6 +33,7 @@ const QString DeformPercent = u"Deformation factors represent percentage values"
 const QString MetresRange = u" Choose ray value between 10 m and 50 m"_s;
 const QString YardsRange = u" Choose ray value between 10 y and 54 y"_s;
 const QString HalfMetresRange = u" Choose ray value between 20 hm and 100 hm"_s;
+const QString RaysOrder = u"The Min ray must not be larger than the Max ray"_s;
 
 double low(MEASUREUNIT unit)
 {
@@ -75,6 +76,8 @@ private slots:
     void initTestCase();
     void settingsChecks_data();
     void settingsChecks();
+    void settingsStepRange_data();
+    void settingsStepRange();
     void settingsFillsEditsInTheUnit();
     void settingsCancelAndTitleBarClose();
     void stationChecks_data();
@@ -103,8 +106,10 @@ void tst_SettingsDialogs::settingsChecks_data()
 
     const int m = muMetres, y = muYards, hm = muHalfMetres;
     QTest::newRow("plain") << m << u"5"_s << u"20"_s << u"40"_s << QString();
-    QTest::newRow("limits, inner above outer")
-        << m << u" 2.5 "_s << u"50"_s << u"10"_s << QString();
+    QTest::newRow("limits") << m << u" 2.5 "_s << u"10"_s << u"50"_s << QString();
+    // Used to be taken and swapped silently, the swapped radii stored.
+    QTest::newRow("inner above outer") << m << u"5"_s << u"50"_s << u"10"_s << RaysOrder;
+    QTest::newRow("equal radii") << m << u"5"_s << u"30"_s << u"30"_s << QString();
     QTest::newRow("step abc only one message") << m << u"abc"_s << u"x"_s << u"0"_s << StepNumeric;
     QTest::newRow("step empty") << m << QString() << u"20"_s << u"40"_s << StepNumeric;
     QTest::newRow("step inf") << m << u"inf"_s << u"20"_s << u"40"_s << StepNumeric;
@@ -179,6 +184,52 @@ void tst_SettingsDialogs::settingsChecks()
     QCOMPARE(dialog.EditMaxRay, 35.0);
 }
 
+void tst_SettingsDialogs::settingsStepRange_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("a cell of a millimetre") << u"0.001"_s << false;
+    QTest::newRow("the low end") << u"0.00763"_s << true;
+    QTest::newRow("plain") << u"5"_s << true;
+    QTest::newRow("the high end") << u"200"_s << true;
+    QTest::newRow("above") << u"200.5"_s << false;
+}
+
+// The caller gives the grid steps at which the plan's radii stay within its
+// limits (tst_MainFormPlanCommands works them out on a real plan); a step
+// outside is refused with the range.
+void tst_SettingsDialogs::settingsStepRange()
+{
+    QFETCH(QString, step);
+    QFETCH(bool, accepted);
+    TSettingsForm dialog;
+    QStringList messages;
+    dialog.ShowMessage = [&](const QString& text) { messages << text; };
+    dialog.RayLow = 10;
+    dialog.RayHigh = 50;
+    dialog.StepLow = 0.00763;
+    dialog.StepHigh = 200;
+    dialog.EditStep = 5;
+    dialog.EditMinRay = 20;
+    dialog.EditMaxRay = 40;
+    int result = -1;
+    QVERIFY(dialog.Execute([&](QDialog&) {
+        dialog.edtScale->setText(step);
+        dialog.setResult(-1);
+        dialog.btnOk->click();
+        result = dialog.result();
+        return result;
+    }));
+    if (accepted) {
+        QCOMPARE(messages, QStringList());
+        QCOMPARE(dialog.EditStep, step.toDouble());
+    } else {
+        QCOMPARE(messages, QStringList{u"Choose a grid step between 0.00763 m and 200 m"_s});
+        QCOMPARE(result, -1);
+        QCOMPARE(dialog.EditStep, 5.0);
+    }
+}
+
 void tst_SettingsDialogs::settingsFillsEditsInTheUnit()
 {
     TSettingsForm dialog;
@@ -235,7 +286,11 @@ void tst_SettingsDialogs::stationChecks_data()
 
     const int m = muMetres, y = muYards;
     QTest::newRow("plain") << m << u"20"_s << u"40"_s << u"100"_s << u"50"_s << QStringList();
-    QTest::newRow("limits") << m << u"50"_s << u"10"_s << u"1"_s << u"100"_s << QStringList();
+    QTest::newRow("limits") << m << u"10"_s << u"50"_s << u"1"_s << u"100"_s << QStringList();
+    QTest::newRow("inner above outer")
+        << m << u"50"_s << u"10"_s << u"100"_s << u"100"_s << QStringList{RaysOrder};
+    QTest::newRow("order skipped after another failure")
+        << m << u"50"_s << u"10"_s << u"0"_s << u"100"_s << QStringList{DeformPercent};
     QTest::newRow("abc radius and zero deformation")
         << m << u"abc"_s << u"40"_s << u"0"_s << u"100"_s
         << QStringList{RaysNumeric, DeformPercent};

@@ -1,0 +1,779 @@
+// The main window on the real plan editor, driven as a planner drives it:
+// its actions, and mouse and key events on the editor's viewport. A table of
+// command sequences and a seeded random walk of a few thousand steps; after
+// every step the invariants hold:
+//   - the figures shown equal a fresh measure of the plan, and a saved
+//     project's `kesta-cli report` equals them at 1:1;
+//   - the plan's cell side (at zoom 1) changes only with Enhance, never
+//     with the zoom;
+//   - the project is Saved only while the plan and its settings are the
+//     saved ones, and Modified whenever they differ;
+//   - a saved project reads back to the same bytes, and every plan can be
+//     saved;
+//   - the grid-resolution and Clear All Obstacles commands are enabled
+//     exactly when they can act;
+//   - every change to the plan is in the history, and Undo and Redo give
+//     back the plan's bytes of that point of the history;
+//   - automatic placement on the plan ends.
+
+#include "RealWindow.h"
+
+#include "app/BaseStationSettings.h"
+#include "app/PlanHistory.h"
+#include "app/SettingsForm.h"
+#include "cli/Cli.h"
+#include "coverage/BaseStation.h"
+#include "coverage/PlanFile.h"
+#include "coverage/ui/GridPanel.h"
+#include "partlist/NetSettings.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QTest>
+#include <QTextStream>
+#include <QUndoStack>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Where two files' bytes part, for a failure's message.
+QString FirstDifference(const QByteArray& expected, const QByteArray& actual)
+{
+    qsizetype i = 0;
+    while (i < expected.size() && i < actual.size() && expected[i] == actual[i])
+        ++i;
+    return QStringLiteral(" (%1 and %2 bytes, from byte %3: %4 instead of %5)")
+        .arg(actual.size())
+        .arg(expected.size())
+        .arg(i)
+        .arg(QString::fromLatin1(actual.mid(i, 12).toHex()),
+             QString::fromLatin1(expected.mid(i, 12).toHex()));
+}
+
+// A model made for a check leaves the editor's class-wide station zoom as it
+// found it (a new model sets it to 1).
+class TStationZoomKept
+{
+public:
+    TStationZoomKept() : FZoom(TMyBaseStation::Zoom()) {}
+    ~TStationZoomKept() { TMyBaseStation::SetZoom(FZoom); }
+    TStationZoomKept(const TStationZoomKept&) = delete;
+    TStationZoomKept& operator=(const TStationZoomKept&) = delete;
+
+private:
+    double FZoom;
+};
+
+// Thrown by the placement's progress event when a run does not end.
+struct TRunaway
+{
+};
+
+// The planner: executes one command of the table's small language, or a
+// random one, and checks the invariants after it.
+class TPlanner
+{
+public:
+    explicit TPlanner(TRealWindow& window, quint32 seed = 1) : w(window), rng(seed)
+    {
+        w.model().HostWarning = [this](const QString& text, const QString&) { w.messages << text; };
+        w.model().HostMessage = w.model().HostWarning;
+        w.model().HostError = w.model().HostWarning;
+        if (w.form->State != psNone && w.form->History->Stack().count() == 0)
+            FStates = {w.model().SaveToBytes()};
+    }
+
+    // "mode perimeter|obstacle|station|edit", "click X,Y" (plan pixels),
+    // "crossing C,R", "drag X,Y X,Y", "key delete|escape", "action NAME",
+    // "settings STEP MIN MAX", "station-settings MIN MAX", "save", "close
+    // yes|no", "open", "new", "reduce on|off", "undo", "redo".
+    void Run(const QString& command);
+    void RandomStep();
+    // What the invariants say about the window now; empty when they hold.
+    QString Check();
+    // Placement on a copy of the plan ends; empty when it does.
+    QString CheckPlacementEnds();
+
+    QStringList history;
+
+private:
+    QPoint Client(QPoint plan) const { return plan - QPoint(w.model().hpos(), w.model().vpos()); }
+    void Move(QPoint plan, Qt::MouseButtons buttons = Qt::NoButton);
+    void Click(QPoint plan);
+    void Drag(QPoint from, QPoint to);
+    void Key(Qt::Key key);
+    void Trigger(QAction* action);
+    void Settings(double step, double minRay, double maxRay);
+    void StationSettings(double minRay, double maxRay);
+    void Save();
+    void Close(bool save);
+    void Open();
+    void NewProject();
+    void Reduce(bool on);
+    QString CheckSaved();
+    // Follows the window's history after a command: the plan's bytes at
+    // each point of it, and after Undo or Redo whether the plan is the one
+    // of the point reached.
+    void FollowHistory(bool moved, int indexBefore, const QUndoCommand* topBefore);
+    QPoint RandomPlanPoint();
+    QPoint RandomVertex();
+
+    TRealWindow& w;
+    QRandomGenerator rng;
+    int FPlanSide = 20;
+    QByteArray FSavedPlan;
+    QByteArray FSavedSettings;
+    // The unit is how the plan is shown: choosing another is no change to
+    // the project, though the next save stores it.
+    std::uint8_t FSavedUnit = 0;
+    bool FHasSaved = false;
+    // The plan's bytes at each index of the history's stack (index 0: where
+    // it starts; empty where not known), and what went wrong with Undo or
+    // Redo.
+    std::vector<QByteArray> FStates;
+    QString FHistoryBroken;
+    QString FZoomBroken;
+};
+
+QAction* ActionNamed(TForm1& form, const QString& name)
+{
+    const QHash<QString, QAction*> actions{
+        {u"alEnhancePlus"_s, form.alEnhancePlus},
+        {u"alEnhanceLess"_s, form.alEnhanceLess},
+        {u"alZoomIn"_s, form.alZoomIn},
+        {u"alZoomOut"_s, form.alZoomOut},
+        {u"alSetNoZoom"_s, form.alSetNoZoom},
+        {u"alClearAllStations"_s, form.alClearAllStations},
+        {u"alClearAllBonds"_s, form.alClearAllBonds},
+        {u"alClearAllPerimeters"_s, form.alClearAllPerimeters},
+        {u"alDeleteSelection"_s, form.alDeleteSelection},
+        {u"alSetMetresUnit"_s, form.alSetMetresUnit},
+        {u"alSetYardsUnit"_s, form.alSetYardsUnit},
+        {u"alEnableDisableGrid"_s, form.alEnableDisableGrid},
+        {u"alUndo"_s, form.alUndo},
+        {u"alRedo"_s, form.alRedo},
+    };
+    return actions.value(name);
+}
+
+QPoint ParsePoint(const QString& text)
+{
+    const QStringList xy = text.split(QLatin1Char(','));
+    return QPoint(xy.value(0).toInt(), xy.value(1).toInt());
+}
+
+void TPlanner::Move(QPoint plan, Qt::MouseButtons buttons)
+{
+    QWidget* viewport = w.panel->viewport();
+    QMouseEvent move(QEvent::MouseMove, Client(plan), viewport->mapToGlobal(Client(plan)),
+                     Qt::NoButton, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &move);
+}
+
+void TPlanner::Click(QPoint plan)
+{
+    Move(plan);
+    QTest::mouseClick(w.panel->viewport(), Qt::LeftButton, Qt::NoModifier, Client(plan));
+}
+
+void TPlanner::Drag(QPoint from, QPoint to)
+{
+    QWidget* viewport = w.panel->viewport();
+    Move(from);
+    QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, Client(from));
+    const QPoint middle = (from + to) / 2;
+    Move(middle, Qt::LeftButton);
+    Move(to, Qt::LeftButton);
+    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, Client(to));
+}
+
+void TPlanner::Key(Qt::Key key)
+{
+    QTest::keyClick(w.panel, key);
+}
+
+void TPlanner::Trigger(QAction* action)
+{
+    if (action && action->isEnabled())
+        action->trigger();
+}
+
+void TPlanner::Settings(double step, double minRay, double maxRay)
+{
+    w.dialog = [=, this](QDialog& dialog) {
+        if (!qobject_cast<TSettingsForm*>(&dialog))
+            return int(QDialog::Rejected);
+        return AnswerRaysDialog(dialog, QString::number(minRay), QString::number(maxRay),
+                                QString::number(step), &w.messages);
+    };
+    Trigger(w.form->alSettings);
+    w.dialog = nullptr;
+}
+
+void TPlanner::StationSettings(double minRay, double maxRay)
+{
+    w.dialog = [=, this](QDialog& dialog) {
+        if (!qobject_cast<TdlgBaseStationSettings*>(&dialog))
+            return int(QDialog::Rejected);
+        return AnswerRaysDialog(dialog, QString::number(minRay), QString::number(maxRay), {},
+                                &w.messages);
+    };
+    Trigger(w.form->alBaseStationSettings);
+    w.dialog = nullptr;
+}
+
+void TPlanner::Save()
+{
+    const ProjectState before = w.form->State;
+    // Saved, there is nothing to save (the command is disabled).
+    if (before == psNone || before == psStarting || before == psSaved)
+        return;
+    w.form->alSave->trigger();
+    if (w.form->State != psSaved)
+        return;
+    const QString base = w.projectFolder() + QLatin1Char('/') + w.projectName;
+    FSavedPlan = ReadAll(base + u".GRD"_s);
+    FSavedSettings = ReadAll(base + u".NST"_s);
+    FSavedUnit = w.form->NetSettingsFromWindow().MeasureUnit;
+    FHasSaved = true;
+}
+
+void TPlanner::Close(bool save)
+{
+    w.answer = save ? QMessageBox::Yes : QMessageBox::No;
+    const bool wasNew = w.form->State == psNew;
+    // Only a new or modified project is saved on the way out.
+    const bool asks = wasNew || w.form->State == psModified;
+    const std::uint8_t unit = w.form->NetSettingsFromWindow().MeasureUnit;
+    Trigger(w.form->alClose);
+    w.answer = QMessageBox::Ok;
+    if (save && asks && w.form->State == psNone) {
+        const QString base = w.projectFolder() + QLatin1Char('/') + w.projectName;
+        FSavedPlan = ReadAll(base + u".GRD"_s);
+        FSavedSettings = ReadAll(base + u".NST"_s);
+        FSavedUnit = unit;
+        FHasSaved = FHasSaved || wasNew || !FSavedPlan.isEmpty();
+    }
+}
+
+void TPlanner::Open()
+{
+    if (!FHasSaved)
+        return;
+    w.openAnswer = w.projectFolder() + QLatin1Char('/') + w.projectName + u".KVD"_s;
+    w.answer = QMessageBox::No;
+    Trigger(w.form->alOpen);
+    w.answer = QMessageBox::Ok;
+    if (w.form->State == psSaved)
+        FPlanSide = w.model().GetPlanPxSide();
+}
+
+void TPlanner::NewProject()
+{
+    // The New command's end, without the catalogue's wizard.
+    if (w.form->State != psNone)
+        return;
+    w.form->SetProjectState(psNew);
+    FPlanSide = w.model().GetPlanPxSide();
+}
+
+void TPlanner::Reduce(bool on)
+{
+    emit w.form->BoundaryPopupMenu->aboutToShow();
+    Trigger(on ? w.form->alSetBondOn : w.form->alSetBondOff);
+}
+
+void TPlanner::Run(const QString& command)
+{
+    history << command;
+    if (history.size() > 40)
+        history.removeFirst();
+    const QStringList words = command.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QString verb = words.value(0);
+    const int side = w.model().GetPxSide();
+    const int before = w.model().GetPlanPxSide();
+    const QUndoStack& stack = w.form->History->Stack();
+    const int indexBefore = stack.index();
+    const QUndoCommand* topBefore = indexBefore > 0 ? stack.command(indexBefore - 1) : nullptr;
+    const bool moved = verb == u"undo" || verb == u"redo";
+    const bool zoom = verb == u"action" && words.value(1).contains(u"Zoom"_s);
+    const QByteArray bytesBefore = zoom ? w.model().SaveToBytes() : QByteArray();
+    if (verb == u"mode") {
+        const QString m = words.value(1);
+        Trigger(m == u"perimeter"  ? w.form->alPerimeter
+                : m == u"obstacle" ? w.form->alDrawBond
+                : m == u"station"  ? w.form->alAddBaseStat
+                                   : w.form->alManageElements);
+    } else if (verb == u"click") {
+        Click(ParsePoint(words.value(1)));
+    } else if (verb == u"crossing") {
+        Click(ParsePoint(words.value(1)) * side);
+    } else if (verb == u"drag") {
+        Drag(ParsePoint(words.value(1)), ParsePoint(words.value(2)));
+    } else if (verb == u"key") {
+        Key(words.value(1) == u"delete" ? Qt::Key_Delete : Qt::Key_Escape);
+    } else if (verb == u"action") {
+        Trigger(ActionNamed(*w.form, words.value(1)));
+    } else if (verb == u"settings") {
+        Settings(words.value(1).toDouble(), words.value(2).toDouble(), words.value(3).toDouble());
+    } else if (verb == u"station-settings") {
+        StationSettings(words.value(1).toDouble(), words.value(2).toDouble());
+    } else if (verb == u"save") {
+        Save();
+    } else if (verb == u"close") {
+        Close(words.value(1) == u"yes");
+    } else if (verb == u"open") {
+        Open();
+    } else if (verb == u"new") {
+        NewProject();
+    } else if (verb == u"reduce") {
+        Reduce(words.value(1) == u"on");
+    } else if (moved) {
+        Trigger(verb == u"undo" ? w.form->alUndo : w.form->alRedo);
+    } else {
+        QFAIL(qPrintable(u"unknown command "_s + command));
+    }
+    // Enhance alone changes the plan's cell side (a read or a new project
+    // brings its own).
+    if (verb == u"action" && words.value(1).startsWith(u"alEnhance"_s) &&
+        w.model().GetPlanPxSide() != before)
+        FPlanSide = words.value(1) == u"alEnhancePlus" ? before / 2 : before * 2;
+    // Undo and Redo bring back the cell side of that point of the history
+    // (FollowHistory checks the bytes).
+    if (verb == u"open" || verb == u"new" || moved)
+        FPlanSide = w.model().GetPlanPxSide();
+    // Zooming shows the plan otherwise; the plan is the same.
+    if (zoom && w.form->State != psNone && w.model().SaveToBytes() != bytesBefore)
+        FZoomBroken = command + u" changed the plan"_s +
+                      FirstDifference(bytesBefore, w.model().SaveToBytes());
+    FollowHistory(moved, indexBefore, topBefore);
+}
+
+void TPlanner::FollowHistory(bool moved, int indexBefore, const QUndoCommand* topBefore)
+{
+    if (w.form->State == psNone || w.form->State == psStarting) {
+        FStates.clear();
+        return;
+    }
+    const QUndoStack& stack = w.form->History->Stack();
+    const QByteArray bytes = w.model().SaveToBytes();
+    const auto count = std::size_t(stack.count());
+    const auto index = std::size_t(stack.index());
+    if (moved) {
+        if (FStates.size() == count + 1 && !FStates[index].isEmpty() && FStates[index] != bytes)
+            FHistoryBroken = QStringLiteral("after %1 to step %2 the plan is not the one of "
+                                            "that step")
+                                 .arg(history.last())
+                                 .arg(index) +
+                             FirstDifference(FStates[index], bytes);
+        return;
+    }
+    if (count == 0) {
+        // A new, opened or closed project starts the history again.
+        FStates = {bytes};
+        return;
+    }
+    const QUndoCommand* top = stack.command(int(index) - 1);
+    if (int(index) == indexBefore && top == topBefore)
+        return;
+    // A step was made: the steps that could be redone are gone, and the
+    // oldest ones beyond the history's length. An action can make two (a
+    // press that closes an outline, then its drag): the plan between them is
+    // not known here.
+    FStates.resize(std::min(FStates.size(), std::size_t(indexBefore) + 1));
+    for (int i = indexBefore + 1; i < int(index); ++i)
+        FStates.emplace_back();
+    FStates.push_back(bytes);
+    while (FStates.size() > count + 1)
+        FStates.erase(FStates.begin());
+}
+
+QPoint TPlanner::RandomPlanPoint()
+{
+    const QSize view = w.panel->viewport()->size();
+    return QPoint(w.model().hpos() + 5 + int(rng.bounded(std::max(10, view.width() - 10))),
+                  w.model().vpos() + 5 + int(rng.bounded(std::max(10, view.height() - 10))));
+}
+
+QPoint TPlanner::RandomVertex()
+{
+    const TPlantGrid& grid = w.model().PlantGrid();
+    std::vector<QPoint> vertices;
+    const auto add = [&vertices](const TGdPoints& outline) {
+        for (int i = 0; i < outline.GetCount(); ++i)
+            vertices.push_back(outline.GetItems(i)->Pos());
+    };
+    add(grid.Perimeter());
+    for (int i = 0; i < grid.Bonds().GetCount(); ++i)
+        add(*grid.Bonds().GetItems(i));
+    if (vertices.empty())
+        return RandomPlanPoint();
+    return vertices[rng.bounded(quint32(vertices.size()))] * w.model().GetPxSide();
+}
+
+void TPlanner::RandomStep()
+{
+    const int side = w.model().GetPxSide();
+    const auto crossing = [&] {
+        const QPoint p = RandomPlanPoint();
+        return QStringLiteral("crossing %1,%2").arg(p.x() / side).arg(p.y() / side);
+    };
+    const auto point = [](QPoint p) { return QStringLiteral("%1,%2").arg(p.x()).arg(p.y()); };
+    if (w.form->State == psNone) {
+        Run(rng.bounded(2) ? u"open"_s : u"new"_s);
+        return;
+    }
+    const quint32 pick = rng.bounded(100);
+    if (pick < 8) {
+        static const char* const modes[] = {"perimeter", "obstacle", "station", "edit"};
+        Run(u"mode "_s + QLatin1String(modes[rng.bounded(4)]));
+    } else if (pick < 30) {
+        // Drawing modes take crossings; the others any point.
+        const TEditorMode mode = w.form->alPerimeter->isChecked()  ? TEditorMode::Perimeter
+                                 : w.form->alDrawBond->isChecked() ? TEditorMode::Obstacle
+                                                                   : TEditorMode::Edit;
+        if (mode != TEditorMode::Edit && rng.bounded(4) == 0)
+            Run(u"click "_s + point(RandomVertex())); // often closes an outline
+        else
+            Run(mode == TEditorMode::Edit ? u"click "_s + point(RandomPlanPoint()) : crossing());
+    } else if (pick < 42) {
+        const QPoint from = rng.bounded(2) ? RandomVertex() : RandomPlanPoint();
+        const QPoint to = from + QPoint(int(rng.bounded(81)) - 40, int(rng.bounded(81)) - 40);
+        Run(u"drag "_s + point(from) + u" "_s + point(to));
+    } else if (pick < 47) {
+        Run(rng.bounded(3) ? u"key delete"_s : u"key escape"_s);
+    } else if (pick < 60) {
+        static const char* const view[] = {"alEnhancePlus", "alEnhanceLess", "alZoomIn",
+                                           "alZoomOut", "alSetNoZoom"};
+        Run(u"action "_s + QLatin1String(view[rng.bounded(5)]));
+    } else if (pick < 65) {
+        Run(rng.bounded(2) ? u"reduce on"_s : u"reduce off"_s);
+    } else if (pick < 69) {
+        static const char* const clears[] = {"alClearAllStations", "alClearAllBonds",
+                                             "alClearAllPerimeters", "alDeleteSelection"};
+        Run(u"action "_s + QLatin1String(clears[rng.bounded(4)]));
+    } else if (pick < 73) {
+        static const double steps[] = {5, 2.5, 1, 10, 0.5, 0.001, 500};
+        const double minRay = 10 + rng.bounded(41);
+        const double maxRay = rng.bounded(5) ? minRay + rng.bounded(int(51 - minRay)) : 10;
+        Run(QStringLiteral("settings %1 %2 %3").arg(steps[rng.bounded(7)]).arg(minRay).arg(maxRay));
+    } else if (pick < 76) {
+        const double minRay = 10 + rng.bounded(41);
+        const double maxRay = rng.bounded(5) ? minRay + rng.bounded(int(51 - minRay)) : 10;
+        Run(QStringLiteral("station-settings %1 %2").arg(minRay).arg(maxRay));
+    } else if (pick < 79) {
+        static const char* const others[] = {"alSetMetresUnit", "alSetYardsUnit",
+                                             "alEnableDisableGrid"};
+        Run(u"action "_s + QLatin1String(others[rng.bounded(3)]));
+    } else if (pick < 84) {
+        Run(u"save"_s);
+    } else if (pick < 88) {
+        Run(u"undo"_s);
+    } else if (pick < 90) {
+        Run(u"redo"_s);
+    } else if (pick < 94) {
+        Run(rng.bounded(2) ? u"close yes"_s : u"close no"_s);
+    } else {
+        Run(u"open"_s);
+    }
+}
+
+QString TPlanner::CheckSaved()
+{
+    // The saved plan reads back to the same bytes; `kesta-cli report`
+    // measures what the window shows at 1:1.
+    if (!FHasSaved || FSavedPlan.isEmpty())
+        return {};
+    TStationZoomKept keep;
+    TPlanModel read;
+    if (!read.ReadFromBytes(FSavedPlan))
+        return u"the saved plan does not read: "_s + read.LastReadError();
+    if (read.SaveToBytes() != FSavedPlan)
+        return u"the saved plan does not read back to the same bytes"_s;
+    if (w.form->State != psSaved || w.model().GetCurrentZoom() != 1.0)
+        return {};
+    QString out;
+    QString err;
+    {
+        QTextStream o(&out);
+        QTextStream e(&err);
+        const QString project = w.projectFolder() + QLatin1Char('/') + w.projectName + u".KVD"_s;
+        if (RunKestaCli({u"kesta-cli"_s, u"report"_s, project, u"--json"_s}, o, e) != 0)
+            return u"kesta-cli report failed: "_s + err;
+    }
+    const QJsonObject report = QJsonDocument::fromJson(out.toUtf8()).object();
+    const auto cells = [&report](const char* key) {
+        return report[QLatin1String(key)].toObject()[u"cells"_s].toDouble();
+    };
+    if (cells("planArea") != w.form->PlanArea || cells("inner") != w.form->MinCoveredArea ||
+        cells("outer") != w.form->MaxCoveredArea || cells("overlap") != w.form->OverlapArea)
+        return QStringLiteral("kesta-cli report: %1 %2 %3 %4, the window: %5 %6 %7 %8")
+            .arg(cells("planArea"))
+            .arg(cells("inner"))
+            .arg(cells("outer"))
+            .arg(cells("overlap"))
+            .arg(w.form->PlanArea)
+            .arg(w.form->MinCoveredArea)
+            .arg(w.form->MaxCoveredArea)
+            .arg(w.form->OverlapArea);
+    return {};
+}
+
+QString TPlanner::Check()
+{
+    TForm1& form = *w.form;
+    TPlanModel& model = w.model();
+    if (form.State == psNone || form.State == psStarting)
+        return {};
+    const double zoom = model.GetCurrentZoom();
+
+    // The plan's scale.
+    if (model.GetPlanPxSide() != FPlanSide)
+        return QStringLiteral("the plan's cell side is %1, not %2")
+            .arg(model.GetPlanPxSide())
+            .arg(FPlanSide);
+    if (zoom == 1.0 && model.GetPxSide() != FPlanSide)
+        return QStringLiteral("at 1:1 the cell side shown is %1").arg(model.GetPxSide());
+
+    // The figures.
+    if (zoom <= 1.0) {
+        double inner = 0, outer = 0, overlap = 0;
+        model.CoveredPixelArea(inner, outer, overlap);
+        if (form.PlanArea != model.GetPixelArea() || form.MinCoveredArea != inner ||
+            form.MaxCoveredArea != outer || form.OverlapArea != overlap)
+            return QStringLiteral("the window shows %1 %2 %3 %4, a fresh measure %5 %6 %7 %8")
+                .arg(form.PlanArea)
+                .arg(form.MinCoveredArea)
+                .arg(form.MaxCoveredArea)
+                .arg(form.OverlapArea)
+                .arg(model.GetPixelArea())
+                .arg(inner)
+                .arg(outer)
+                .arg(overlap);
+        const double f = UnitFactor(form.CurrentUnit);
+        const double cell = (form.GridStep * f) * (form.GridStep * f);
+        const QString panel = u"Plan Area : "_s +
+                              QString::asprintf("%7.2f", model.GetPixelArea() * cell) + u" "_s +
+                              AreaSymbol(form.CurrentUnit);
+        if (form.StatusPanelText(0) != panel)
+            return u"the status bar shows \""_s + form.StatusPanelText(0) + u"\", not \""_s +
+                   panel + u"\""_s;
+    } else if (!form.StatusPanelText(0).endsWith(u"------------"_s)) {
+        return u"zoomed in, the status bar shows "_s + form.StatusPanelText(0);
+    }
+
+    // The commands that depend on the vertices.
+    if (form.alEnhanceLess->isEnabled() != (zoom == 1.0 && model.CanReduceResolution()))
+        return u"Enhance - is enabled wrongly"_s;
+    if (form.alEnhancePlus->isEnabled() != (zoom == 1.0 && model.CanEnhanceResolution()))
+        return u"Enhance + is enabled wrongly"_s;
+    if (form.alClearAllBonds->isEnabled() != (model.GetDrawnBondsCount() > 0))
+        return u"Clear All Obstacles is enabled wrongly"_s;
+
+    // Every change to the plan made a step of the history: the history's
+    // last point is the plan, and Undo and Redo found the plans they left.
+    if (!FHistoryBroken.isEmpty())
+        return FHistoryBroken;
+    if (!FZoomBroken.isEmpty())
+        return FZoomBroken;
+    if (w.form->History->Current().Plan != model.SaveToBytes())
+        return u"the plan changed without a step in the history"_s +
+               FirstDifference(w.form->History->Current().Plan, model.SaveToBytes());
+
+    // Every plan can be saved; a saved one has not changed while Saved.
+    const QString limit = PlanLimitError(model);
+    if (!limit.isEmpty())
+        return limit;
+    if (form.State == psSaved) {
+        if (model.SaveToBytes() != FSavedPlan)
+            return u"Saved, but the plan differs from the saved one"_s;
+        TNetSettings settings = form.NetSettingsFromWindow();
+        settings.MeasureUnit = FSavedUnit;
+        if (NetSettingsToBytes(settings) != FSavedSettings)
+            return u"Saved, but the settings differ from the saved ones"_s +
+                   FirstDifference(FSavedSettings, NetSettingsToBytes(settings));
+    } else if (form.State != psNew && form.State != psModified) {
+        return QStringLiteral("state %1").arg(int(form.State));
+    }
+    return CheckSaved();
+}
+
+QString TPlanner::CheckPlacementEnds()
+{
+    if (w.form->State == psNone)
+        return {};
+    TStationZoomKept keep;
+    TPlanModel copy;
+    copy.SetClientSize(QSize(800, 600));
+    if (!copy.ReadFromBytes(w.model().SaveToBytes()))
+        return u"the plan does not read: "_s + copy.LastReadError();
+    copy.SetDrawingMode(dmMoveBaseStation);
+    copy.OnOptimiseEvent = [](int tried) {
+        if (tried > 300)
+            throw TRunaway{};
+    };
+    int attempts = 0;
+    int estimate = 0;
+    try {
+        copy.Optimise(rng.bounded(2) ? opMinArea : opMaxArea, opPrecMin, false, attempts, estimate);
+    } catch (const TRunaway&) {
+        return u"placement still running after 300 stations"_s;
+    }
+    return {};
+}
+
+} // namespace
+
+class tst_MainFormEditorWalk : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void sequences_data();
+    void sequences();
+    void randomWalk();
+};
+
+void tst_MainFormEditorWalk::initTestCase()
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+}
+
+void tst_MainFormEditorWalk::sequences_data()
+{
+    QTest::addColumn<QStringList>("commands");
+    const QStringList plant{u"crossing 2,2"_s, u"crossing 30,2"_s, u"crossing 30,20"_s,
+                            u"crossing 2,20"_s, u"crossing 2,2"_s};
+    const QStringList obstacle{u"mode obstacle"_s,  u"crossing 10,6"_s,  u"crossing 16,6"_s,
+                               u"crossing 16,12"_s, u"crossing 10,12"_s, u"crossing 10,6"_s};
+    const QStringList stations{u"mode station"_s, u"click 261,161"_s, u"mode station"_s,
+                               u"click 441,281"_s};
+    const QStringList drawn = plant + obstacle + stations;
+    QTest::newRow("draw and save") << drawn + QStringList{u"save"_s};
+    QTest::newRow("finer, zoom out and back, save")
+        << drawn + QStringList{u"action alEnhancePlus"_s, u"action alZoomOut"_s,
+                               u"action alZoomOut"_s,     u"action alZoomIn"_s,
+                               u"action alSetNoZoom"_s,   u"save"_s};
+    QTest::newRow("coarser until refused") << QStringList{u"action alEnhanceLess"_s,
+                                                          u"action alEnhanceLess"_s,
+                                                          u"action alEnhanceLess"_s,
+                                                          u"action alEnhanceLess"_s,
+                                                          u"action alEnhanceLess"_s,
+                                                          u"action alEnhanceLess"_s,
+                                                          u"save"_s};
+    QTest::newRow("obstacle off and on across a save")
+        << drawn + QStringList{u"save"_s,       u"mode edit"_s, u"click 220,140"_s,
+                               u"reduce on"_s,  u"save"_s,      u"click 220,140"_s,
+                               u"reduce off"_s, u"close yes"_s, u"open"_s};
+    QTest::newRow("clear all obstacles after a save")
+        << drawn + QStringList{u"save"_s, u"action alClearAllBonds"_s, u"save"_s,
+                               u"action alClearAllBonds"_s};
+    QTest::newRow("delete the perimeter under the mouse, press and drag")
+        << drawn + QStringList{u"mode edit"_s, u"click 100,100"_s, u"click 40,40"_s,
+                               u"key delete"_s, u"drag 40,40 100,80"_s};
+    QTest::newRow("escape an outline with a vertex under the mouse")
+        << QStringList{u"crossing 2,2"_s, u"crossing 8,2"_s, u"crossing 8,8"_s,
+                       u"key escape"_s,   u"mode edit"_s,    u"drag 160,160 200,200"_s};
+    QTest::newRow("grid step refused, then taken; station radii")
+        << drawn + QStringList{u"settings 0.001 20 40"_s,   u"settings 500 20 40"_s,
+                               u"settings 2.5 20 40"_s,     u"mode edit"_s,
+                               u"click 265,165"_s,          u"station-settings 40 20"_s,
+                               u"station-settings 15 45"_s, u"save"_s};
+    QTest::newRow("drag vertices and outlines, undo nothing")
+        << drawn + QStringList{u"mode edit"_s,
+                               u"drag 40,40 60,60"_s,
+                               u"drag 250,180 290,200"_s,
+                               u"drag 600,400 640,420"_s,
+                               u"save"_s,
+                               u"action alEnhanceLess"_s};
+    // Each command that changes the plan is one step: undone, the plan is
+    // back; redone, it is changed again.
+    QTest::newRow("enhance, undo and redo") << drawn + QStringList{u"save"_s,
+                                                                   u"action alEnhancePlus"_s,
+                                                                   u"undo"_s,
+                                                                   u"redo"_s,
+                                                                   u"action alEnhanceLess"_s,
+                                                                   u"action alEnhanceLess"_s,
+                                                                   u"undo"_s,
+                                                                   u"undo"_s,
+                                                                   u"undo"_s,
+                                                                   u"redo"_s};
+    QTest::newRow("obstacle on and off undone")
+        << drawn + QStringList{u"save"_s,      u"mode edit"_s,     u"click 220,140"_s,
+                               u"reduce on"_s, u"click 220,140"_s, u"reduce off"_s,
+                               u"undo"_s,      u"undo"_s,          u"redo"_s};
+    QTest::newRow("clear all obstacles undone")
+        << drawn + QStringList{u"save"_s, u"action alClearAllBonds"_s,
+                               u"undo"_s, u"redo"_s,
+                               u"undo"_s, u"save"_s};
+    QTest::newRow("grid step and radii undone") << drawn + QStringList{u"save"_s,
+                                                                       u"settings 2.5 15 45"_s,
+                                                                       u"settings 0.001 15 45"_s,
+                                                                       u"undo"_s,
+                                                                       u"redo"_s,
+                                                                       u"undo"_s,
+                                                                       u"action alEnhancePlus"_s,
+                                                                       u"settings 10 20 40"_s,
+                                                                       u"undo"_s,
+                                                                       u"undo"_s};
+    QTest::newRow("close without saving and open again")
+        << drawn + QStringList{u"save"_s, u"action alEnhancePlus"_s,  u"close no"_s,
+                               u"open"_s, u"action alSetYardsUnit"_s, u"save"_s};
+}
+
+void tst_MainFormEditorWalk::sequences()
+{
+    QFETCH(QStringList, commands);
+    TRealWindow w;
+    w.newProject();
+    TPlanner planner(w);
+    for (const QString& command : std::as_const(commands)) {
+        planner.Run(command);
+        const QString broken = planner.Check();
+        QVERIFY2(broken.isEmpty(), qPrintable(command + u": "_s + broken));
+    }
+    const QString placement = planner.CheckPlacementEnds();
+    QVERIFY2(placement.isEmpty(), qPrintable(placement));
+}
+
+// A seeded walk: the same steps on every run, so a failure names the step
+// and the commands before it.
+void tst_MainFormEditorWalk::randomWalk()
+{
+    const int steps = qEnvironmentVariableIntValue("KESTA_WALK_STEPS") > 0
+                          ? qEnvironmentVariableIntValue("KESTA_WALK_STEPS")
+                          : 3000;
+    TRealWindow w;
+    w.newProject();
+    TPlanner planner(w, 20261215);
+    for (int step = 1; step <= steps; ++step) {
+        planner.RandomStep();
+        QString broken = planner.Check();
+        if (broken.isEmpty() && step % 250 == 0) {
+            broken = planner.CheckPlacementEnds();
+            w.panel->viewport()->repaint();
+        }
+        QVERIFY2(broken.isEmpty(), qPrintable(QStringLiteral("step %1: %2\nafter:\n  %3")
+                                                  .arg(step)
+                                                  .arg(broken, planner.history.join(u"\n  "_s))));
+    }
+}
+
+QTEST_MAIN(tst_MainFormEditorWalk)
+#include "tst_MainFormEditorWalk.moc"
