@@ -368,6 +368,12 @@ bool TGridPanelPort::LoadBkImage(const QString& fileName, bool transparent)
     return FPanel->Model().LoadBkImage(fileName, transparent);
 }
 
+bool TGridPanelPort::LoadBkImage(const QImage& picture, bool transparent,
+                                 const QString& sourceName)
+{
+    return FPanel->Model().LoadBkImage(picture, transparent, sourceName);
+}
+
 int TGridPanelPort::GetSelectedBaseStationID() const
 {
     return FPanel->GetSelectedBaseStationID();

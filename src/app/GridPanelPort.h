@@ -65,6 +65,7 @@ public:
     void CorrectRays(double factor) override;
     void RayScaleRange(double& lowest, double& highest) const override;
     bool LoadBkImage(const QString& fileName, bool transparent) override;
+    bool LoadBkImage(const QImage& picture, bool transparent, const QString& sourceName) override;
     int GetSelectedBaseStationID() const override;
     bool GetSelectedBaseStationDeformation(int& horizontal, int& vertical) const override;
     bool ChangeSelectedBaseStation(int rayA, int rayB, int horizontal, int vertical) override;

@@ -259,7 +259,8 @@ bool TForm1::SaveProject()
 {
     TWaitCursor wait;
     const QString name = ProjectName(ProjectFolder);
-    const QString pictureExtension = ImagePath.isEmpty() ? QString() : FileExtension(ImagePath);
+    const QString pictureExtension =
+        ImagePath.isEmpty() ? QString() : ProjectPictureExtension(ImagePath);
     const QString partListTarget = ProjectFilePath(ProjectFolder, u".DB"_s);
     const QString workingTable = WorkingPartListFile();
     const bool newPartList = HasPartList && QFileInfo::exists(workingTable);

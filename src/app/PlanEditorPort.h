@@ -164,6 +164,9 @@ public:
     virtual void RayScaleRange(double& lowest, double& highest) const = 0;
     // Loads the background picture; false when it cannot be read.
     virtual bool LoadBkImage(const QString& fileName, bool transparent) = 0;
+    // The same with a picture drawn from a floor-plan file (PDF, SVG, DXF ...).
+    virtual bool LoadBkImage(const QImage& picture, bool transparent,
+                             const QString& sourceName) = 0;
     // -1 without a selected station.
     virtual int GetSelectedBaseStationID() const = 0;
     // The selected station's left and top deformation (percent); false

@@ -21,6 +21,7 @@ const QString Usage =
                    "  optimise PROJECT.KVD     automatic placement of base stations\n"
                    "  render PROJECT.KVD       the plan bitmap as PNG or the printout page as PDF\n"
                    "  survey PROJECT.KVD       the survey report as PDF\n"
+                   "  import-plan FILE         a floor plan (picture, SVG, PDF, DXF) as the PNG the window loads\n"
                    "\n"
                    "kesta-cli <command> --help describes a command.\n");
 
@@ -49,7 +50,8 @@ int RunKestaCli(const QStringList& arguments, QTextStream& out, QTextStream& err
     } commands[] = {{"report", CliReport},     {"new", CliNew},
                     {"perf", CliPerf},         {"import-prt", CliImportPrt},
                     {"partlist", CliPartList}, {"optimise", CliOptimise},
-                    {"render", CliRender},     {"survey", CliSurvey}};
+                    {"render", CliRender},     {"survey", CliSurvey},
+                    {"import-plan", CliImportPlan}};
     for (const auto& c : commands) {
         if (command == QLatin1String(c.name)) {
             try {

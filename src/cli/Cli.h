@@ -24,3 +24,4 @@ int CliPartList(const QStringList& arguments, QTextStream& out, QTextStream& err
 int CliOptimise(const QStringList& arguments, QTextStream& out, QTextStream& err);
 int CliRender(const QStringList& arguments, QTextStream& out, QTextStream& err);
 int CliSurvey(const QStringList& arguments, QTextStream& out, QTextStream& err);
+int CliImportPlan(const QStringList& arguments, QTextStream& out, QTextStream& err);

@@ -309,6 +309,9 @@ public:
     bool CanReduceResolution() const;
     // False when refused (zoom not 1) or the file could not be read.
     bool LoadBkImage(const QString& fileName, bool transparent);
+    // The same with a picture already made (a floor plan drawn from a PDF,
+    // SVG or DXF file); `sourceName` names the file it came from.
+    bool LoadBkImage(const QImage& picture, bool transparent, const QString& sourceName);
     void ClearImage();
     const QImage& GetPicture() const { return FPicture; }
     void SetPicture(const QImage& picture);

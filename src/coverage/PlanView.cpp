@@ -103,6 +103,18 @@ bool TPlanModel::LoadBkImage(const QString& fileName, bool transparent)
     QImage image = ReadPicture(fileName, &refusal);
     if (!refusal.isEmpty() && HostWarning)
         HostWarning(refusal, QStringLiteral("KESTA"));
+    return LoadBkImage(image, transparent, fileName);
+}
+
+bool TPlanModel::LoadBkImage(const QImage& picture, bool transparent, const QString& sourceName)
+{
+    if (FZoom != 1.0) {
+        if (HostWarning)
+            HostWarning(QStringLiteral("A background image can be loaded only if zoom is 1"),
+                        QString());
+        return false;
+    }
+    QImage image = picture;
     bool loaded = false;
     if (!image.isNull()) {
         image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
@@ -116,7 +128,7 @@ bool TPlanModel::LoadBkImage(const QString& fileName, bool transparent)
         }
         FPicture = image;
         FHasPicture = true;
-        FPictureFileName = fileName;
+        FPictureFileName = sourceName;
         FPictureTransparent = transparent;
         loaded = true;
         UpdatePlantGridSize();

@@ -75,7 +75,8 @@ bool SaveProjectDocument(const QString& folder, TPlanModel& plan, const TProject
     if (!QDir().mkpath(folder))
         return Fail(message, QStringLiteral("Unable to create the project folder"));
     const QString name = ProjectName(folder);
-    const QString pictureExtension = FileExtension(document.ImagePath);
+    const QString pictureExtension =
+        document.ImagePath.isEmpty() ? QString() : ProjectPictureExtension(document.ImagePath);
     const bool movePartList =
         document.HasPartList && !workingTable.isEmpty() && QFileInfo::exists(workingTable);
 

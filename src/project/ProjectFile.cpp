@@ -21,7 +21,10 @@ TProjectEntryKind ProjectEntryKind(const QString& line)
         return TProjectEntryKind::Plan;
     if (ext == QLatin1String(".DB"))
         return TProjectEntryKind::PartList;
-    if (ext == QLatin1String(".BMP") || ext == QLatin1String(".JPG"))
+    // ".JPEG": a picture loaded from a .jpeg file used to be saved under that
+    // extension; such projects open with their picture.
+    if (ext == QLatin1String(".BMP") || ext == QLatin1String(".JPG") ||
+        ext == QLatin1String(".JPEG") || ext == QLatin1String(".PNG"))
         return TProjectEntryKind::Picture;
     return TProjectEntryKind::Other;
 }
@@ -156,6 +159,15 @@ bool Fail(QString* error, const QString& text)
     return false;
 }
 
+// The image format a picture file's extension names ("jpeg" for .jpg too).
+QByteArray PictureFormatOf(const QString& fileName)
+{
+    QByteArray format = FileExtension(fileName).mid(1).toLower().toLatin1();
+    if (format == "jpg")
+        format = "jpeg";
+    return format;
+}
+
 } // namespace
 
 bool MoveFileReplacing(const QString& from, const QString& to, QString* error)
@@ -168,6 +180,18 @@ bool MoveFileReplacing(const QString& from, const QString& to, QString* error)
     return true;
 }
 
+QString ProjectPictureExtension(const QString& sourceFile)
+{
+    const QString ext = FileExtension(sourceFile);
+    const QString upper = ext.toUpper();
+    if (upper == QLatin1String(".BMP") || upper == QLatin1String(".JPG") ||
+        upper == QLatin1String(".PNG"))
+        return ext;
+    if (upper == QLatin1String(".JPEG"))
+        return ext == QLatin1String(".jpeg") ? QStringLiteral(".jpg") : QStringLiteral(".JPG");
+    return QStringLiteral(".PNG");
+}
+
 bool StageProjectPicture(TSaveBatch& batch, const QString& sourceFile, const QImage& image,
                          const QString& target, QString* error)
 {
@@ -176,13 +200,11 @@ bool StageProjectPicture(TSaveBatch& batch, const QString& sourceFile, const QIm
     if (source.exists() && destination.exists() &&
         source.canonicalFilePath() == destination.canonicalFilePath())
         return true;
-    if (source.isFile() && source.isReadable())
+    const QByteArray format = PictureFormatOf(target);
+    if (source.isFile() && source.isReadable() && PictureFormatOf(sourceFile) == format)
         return batch.AddCopy(sourceFile, target, error);
     if (image.isNull())
         return Fail(error, QStringLiteral("No picture to save"));
-    QByteArray format = FileExtension(target).mid(1).toLower().toLatin1();
-    if (format == "jpg")
-        format = "jpeg";
     // JPEG has no alpha: a keyed (transparent) picture is written on white.
     QImage toWrite = image;
     if (format != "png" && image.hasAlphaChannel()) {

@@ -22,7 +22,8 @@ inline const QString VersionString = QStringLiteral("KESTA 1.0.1.2");
 // Upper case; comparisons are made on upper-cased names.
 inline const QStringList ProjectExtensions = {QStringLiteral(".KVD"), QStringLiteral(".NST"),
                                               QStringLiteral(".GRD"), QStringLiteral(".DB"),
-                                              QStringLiteral(".BMP"), QStringLiteral(".JPG")};
+                                              QStringLiteral(".BMP"), QStringLiteral(".JPG"),
+                                              QStringLiteral(".PNG")};
 
 // A project file longer than this is not a project file; reading stops there
 // rather than taking in whatever a hostile file holds.
@@ -33,7 +34,7 @@ enum class TProjectEntryKind
     NetSettings, // .NST
     Plan,        // .GRD
     PartList,    // .DB
-    Picture,     // .BMP or .JPG
+    Picture,     // .BMP, .JPG or .PNG (and .JPEG, which older saves wrote)
     Other        // ignored
 };
 
@@ -94,9 +95,16 @@ QString FileExtension(const QString& fileName);
 // removes the source, so the project never holds half a table.
 bool MoveFileReplacing(const QString& from, const QString& to, QString* error = nullptr);
 
+// The extension (with its dot) the project's picture is kept under when it
+// was loaded from `sourceFile`: a BMP, JPG or PNG file keeps its own (in its
+// letter case), a ".jpeg" file becomes ".JPG" / ".jpg", and a picture made
+// from any other format (TIFF, WebP, SVG, PDF, DXF) is kept as ".PNG".
+QString ProjectPictureExtension(const QString& sourceFile);
+
 // Saves the project's picture. The file the picture was loaded from is
-// copied byte for byte when it still exists (no loss from re-encoding); else
-// the image is written in the format its extension names.
+// copied byte for byte when it still exists and is in the target's format
+// (no loss from re-encoding); else the image is written in the format the
+// target's extension names.
 class QImage;
 bool SaveProjectPicture(const QString& sourceFile, const QImage& image, const QString& target,
                         QString* error = nullptr);

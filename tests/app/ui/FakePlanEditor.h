@@ -192,6 +192,16 @@ public:
         return true;
     }
     void SetPicture(const QImage& picture) override { Picture = picture; }
+    bool LoadBkImage(const QImage& picture, bool transparent, const QString& sourceName) override
+    {
+        LoadedImages.push_back(sourceName);
+        ImageTransparent = transparent;
+        if (picture.isNull())
+            return false;
+        Picture = picture;
+        PictureFile = sourceName;
+        return true;
+    }
     // Records every load; a file that is not a picture is refused.
     bool LoadBkImage(const QString& fileName, bool transparent) override
     {

@@ -1,0 +1,76 @@
+#pragma once
+
+// Drawing a DXF drawing (src/floorplan/DxfDrawing.h) into a picture at a
+// chosen number of pixels per metre: black lines and texts on white, the
+// drawing's extent with a small margin, north up. The drawing's unit turns
+// its lengths into metres, so the picture's scale is known.
+
+#include "floorplan/DxfDrawing.h"
+
+#include <QImage>
+#include <QPen>
+#include <QTransform>
+#include <QRectF>
+#include <QSizeF>
+#include <QStringList>
+
+class QPainter;
+
+struct TDxfRenderOptions
+{
+    // The drawing's unit (a $INSUNITS code): the file's own when it gives
+    // one; for a file that does not, the unit the user chose.
+    int Unit = dxfunit::Unitless;
+    // Pixels per metre of the picture; 0 takes DxfDefaultPixelsPerMetre.
+    double PixelsPerMetre = 0.0;
+    // Layers not drawn (case ignored).
+    QStringList HiddenLayers;
+};
+
+struct TDxfPicture
+{
+    QImage Image;
+    double PixelsPerMetre = 0.0;
+    QRectF ExtentMetres; // what the visible layers cover
+};
+
+// Elements drawn and blocks placed, after every block reference is
+// expanded; a drawing that asks for more is refused (a few nested arrays of
+// blocks can ask for billions).
+constexpr qint64 DxfMaxElements = 4'000'000;
+// Blocks inside blocks deeper than this are not drawn.
+constexpr int DxfMaxBlockDepth = 32;
+// Pixels of white around the drawing.
+constexpr int DxfMargin = 8;
+// The longest side of a picture at the default scale.
+constexpr int DxfDefaultMaxSide = 8192;
+// The default scale never goes finer than this.
+constexpr double DxfMaxDefaultPixelsPerMetre = 100.0;
+// The scales a user may choose.
+constexpr double DxfMinPixelsPerMetre = 1e-6;
+constexpr double DxfMaxPixelsPerMetre = 10000.0;
+
+// The default pixels per metre for a drawing of this extent: the largest
+// value of the series 1, 2, 2.5, 5 x 10^n, at most DxfMaxDefaultPixelsPerMetre,
+// at which neither side of the picture exceeds DxfDefaultMaxSide.
+double DxfDefaultPixelsPerMetre(QSizeF extentMetres);
+
+// The extent in metres of what the visible layers draw; false with a message
+// when nothing is visible or the drawing asks for too much.
+bool DxfExtent(const TDxfDrawing& drawing, const TDxfRenderOptions& options, QRectF& extent,
+               QString* error = nullptr);
+
+// Paints the visible layers on any painter: `metresToDevice` places the
+// drawing's metres (y up) on the painter's coordinates; lines take `pen`
+// (a cosmetic pen keeps its width at any scale), texts are filled with its
+// colour. False with a message, and nothing painted, when the drawing has
+// no unit, shows nothing or asks for too many elements.
+bool PaintDxf(const TDxfDrawing& drawing, const TDxfRenderOptions& options, QPainter& painter,
+              const QTransform& metresToDevice, const QPen& pen, QString* error = nullptr);
+
+// Draws the drawing. False with a message, and `picture` untouched, when the
+// drawing has no unit and none was chosen, shows nothing, asks for too many
+// elements, or would make a picture beyond the picture limit
+// (src/plan/PictureReader.h) at the chosen scale.
+bool RenderDxf(const TDxfDrawing& drawing, const TDxfRenderOptions& options,
+               TDxfPicture& picture, QString* error = nullptr);
