@@ -45,9 +45,9 @@ std::vector<QPointF> Box(double x, double y, double w, double h)
 QByteArray Warehouse()
 {
     TDxfWriter dxf(dxfunit::Millimetres);
-    for (const QString& layer : {u"0"_s, u"WALLS"_s, u"OFFICES"_s, u"DOORS"_s, u"COLD STORE"_s,
-                                 u"RACKS"_s, u"COLUMNS"_s, u"DOCKS"_s, u"CHARGING"_s, u"TEXT"_s,
-                                 u"DIMENSIONS"_s})
+    for (const QString& layer :
+         {u"0"_s, u"WALLS"_s, u"OFFICES"_s, u"DOORS"_s, u"COLD STORE"_s, u"RACKS"_s, u"COLUMNS"_s,
+          u"DOCKS"_s, u"CHARGING"_s, u"TEXT"_s, u"DIMENSIONS"_s})
         dxf.Layer(layer);
     dxf.Layer(u"FURNITURE"_s, false);
 

@@ -87,19 +87,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     // At most 400 pixels on the longer side.
     const double longer = std::max(extent.width(), extent.height());
-    options.PixelsPerMetre =
-        std::clamp(longer > 0 ? 400.0 / longer : DxfMaxPixelsPerMetre, DxfMinPixelsPerMetre,
-                   DxfMaxPixelsPerMetre);
+    options.PixelsPerMetre = std::clamp(longer > 0 ? 400.0 / longer : DxfMaxPixelsPerMetre,
+                                        DxfMinPixelsPerMetre, DxfMaxPixelsPerMetre);
     TDxfPicture first;
     QString error;
     if (!RenderDxf(drawing, options, first, &error))
         return 0;
     const double p = first.PixelsPerMetre;
-    FuzzCheck(first.Image.width() ==
-                  int(std::ceil(extent.width() * p)) + 2 * DxfMargin + 1,
+    FuzzCheck(first.Image.width() == int(std::ceil(extent.width() * p)) + 2 * DxfMargin + 1,
               "the picture is as wide as the extent at the scale");
-    FuzzCheck(first.Image.height() ==
-                  int(std::ceil(extent.height() * p)) + 2 * DxfMargin + 1,
+    FuzzCheck(first.Image.height() == int(std::ceil(extent.height() * p)) + 2 * DxfMargin + 1,
               "the picture is as high as the extent at the scale");
     TDxfPicture second;
     FuzzCheck(RenderDxf(drawing, options, second), "a drawing drawn once draws again");

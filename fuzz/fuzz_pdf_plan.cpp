@@ -34,7 +34,8 @@ QByteArray ReadAll(const QString& path)
 std::vector<QByteArray> FuzzSeeds()
 {
     std::vector<QByteArray> seeds;
-    seeds.push_back('\0' + ReadAll(QStringLiteral(KESTA_SOURCE_DIR "/data/samples/SampleFloorPlan.pdf")));
+    seeds.push_back('\0' +
+                    ReadAll(QStringLiteral(KESTA_SOURCE_DIR "/data/samples/SampleFloorPlan.pdf")));
     // The program's own PDF: the printout page of a small plan.
     const QString printout = QDir(FuzzScratchFolder()).filePath(QStringLiteral("printout.pdf"));
     TPrintoutInput input;

@@ -47,9 +47,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size < 1)
         return 0;
-    const QString file = QDir(FuzzScratchFolder())
-                             .filePath(QStringLiteral("plan.") +
-                                       QString::fromLatin1(Formats[data[0] % 5]));
+    const QString file =
+        QDir(FuzzScratchFolder())
+            .filePath(QStringLiteral("plan.") + QString::fromLatin1(Formats[data[0] % 5]));
     {
         QFile out(file);
         FuzzCheck(out.open(QIODevice::WriteOnly | QIODevice::Truncate), "the scratch file opens");

@@ -368,8 +368,7 @@ bool TGridPanelPort::LoadBkImage(const QString& fileName, bool transparent)
     return FPanel->Model().LoadBkImage(fileName, transparent);
 }
 
-bool TGridPanelPort::LoadBkImage(const QImage& picture, bool transparent,
-                                 const QString& sourceName)
+bool TGridPanelPort::LoadBkImage(const QImage& picture, bool transparent, const QString& sourceName)
 {
     return FPanel->Model().LoadBkImage(picture, transparent, sourceName);
 }

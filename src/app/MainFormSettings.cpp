@@ -13,6 +13,7 @@
 #include "app/SettingsForm.h"
 #include "app/SettingsInput.h"
 #include "app/ToolBarIcons.h"
+#include "floorplan/FloorPlan.h"
 #include "partlist/DataUnit.h"
 #include "partlist/ui/TermSelection.h"
 #include "plan/PlanLimits.h"
@@ -239,7 +240,10 @@ void TForm1::alLoadImageExecute()
         const bool transparent = PlantScale1->Transparent();
         // A picture that cannot be read after all is not recorded as the
         // project's background.
-        if (FEditor->LoadBkImage(fileName, transparent)) {
+        // A PDF page, SVG or DXF drawing is loaded as the window drew it.
+        const bool drawn = FloorPlanFormatOf(fileName) != TFloorPlanFormat::Picture;
+        if (drawn ? FEditor->LoadBkImage(PlantScale1->Picture(), transparent, fileName)
+                  : FEditor->LoadBkImage(fileName, transparent)) {
             ImagePath = fileName;
             LastImageName = ImagePath;
             TransparentImage = transparent ? 1 : 0;

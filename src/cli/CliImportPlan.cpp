@@ -108,7 +108,8 @@ int CliImportPlan(const QStringList& arguments, QTextStream& out, QTextStream& e
             return bad(QStringLiteral("--dpi is for PDF and SVG files"));
         if (!ParseDouble(p.value(dpi), options.Dpi) || options.Dpi < MinPlanDpi ||
             options.Dpi > MaxPlanDpi)
-            return bad(QStringLiteral("--dpi: a number from %1 to %2").arg(MinPlanDpi).arg(MaxPlanDpi));
+            return bad(
+                QStringLiteral("--dpi: a number from %1 to %2").arg(MinPlanDpi).arg(MaxPlanDpi));
     }
     if (p.isSet(page)) {
         if (format != TFloorPlanFormat::Pdf)
@@ -121,9 +122,8 @@ int CliImportPlan(const QStringList& arguments, QTextStream& out, QTextStream& e
         !dxf)
         return bad(QStringLiteral(
             "--px-per-metre, --unit, --hide-layer and --show-layer are for DXF files"));
-    if (p.isSet(pixelsPerMetre) &&
-        (!ParseDouble(p.value(pixelsPerMetre), options.PixelsPerMetre) ||
-         !(options.PixelsPerMetre > 0.0)))
+    if (p.isSet(pixelsPerMetre) && (!ParseDouble(p.value(pixelsPerMetre), options.PixelsPerMetre) ||
+                                    !(options.PixelsPerMetre > 0.0)))
         return bad(QStringLiteral("--px-per-metre: a number above 0"));
     if (p.isSet(unit)) {
         const std::optional<int> code = DxfUnitFromSymbol(p.value(unit));

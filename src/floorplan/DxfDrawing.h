@@ -87,15 +87,15 @@ struct TDxfEntity
     double Start = 0.0, End = 0.0;  // Arc: degrees; Ellipse: parameters (radians)
     double Ratio = 1.0;             // Ellipse: minor / major axis
 
-    QString Block;                  // Insert: the block's name
-    QPointF Scale{1.0, 1.0};        // Insert
-    double Rotation = 0.0;          // Insert, Text: degrees
-    int Columns = 1, Rows = 1;      // Insert
-    QPointF Spacing;                // Insert: column and row spacing
+    QString Block;             // Insert: the block's name
+    QPointF Scale{1.0, 1.0};   // Insert
+    double Rotation = 0.0;     // Insert, Text: degrees
+    int Columns = 1, Rows = 1; // Insert
+    QPointF Spacing;           // Insert: column and row spacing
 
-    QString Text;                   // Text: lines separated by '\n'
-    double Height = 0.0;            // Text: height of capitals
-    int Attachment = 7;             // Text: 1..9, top-left to bottom-right
+    QString Text;        // Text: lines separated by '\n'
+    double Height = 0.0; // Text: height of capitals
+    int Attachment = 7;  // Text: 1..9, top-left to bottom-right
 };
 
 struct TDxfBlock
@@ -113,7 +113,7 @@ struct TDxfLayer
 
 struct TDxfDrawing
 {
-    int Unit = dxfunit::Unitless; // $INSUNITS as the file gives it
+    int Unit = dxfunit::Unitless;  // $INSUNITS as the file gives it
     std::vector<TDxfLayer> Layers; // the layer table, then layers only entities name
     std::vector<TDxfBlock> Blocks;
     std::vector<TDxfEntity> Entities; // model space

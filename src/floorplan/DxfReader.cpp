@@ -450,11 +450,20 @@ private:
         int flags = 0;
         for (const TPair& p : record) {
             switch (p.Code) {
-            case 10: vertex.Point.setX(Number(p)); break;
-            case 20: vertex.Point.setY(Number(p)); break;
-            case 42: vertex.Bulge = Number(p); break;
-            case 70: flags = Integer(p); break;
-            default: break;
+            case 10:
+                vertex.Point.setX(Number(p));
+                break;
+            case 20:
+                vertex.Point.setY(Number(p));
+                break;
+            case 42:
+                vertex.Bulge = Number(p);
+                break;
+            case 70:
+                flags = Integer(p);
+                break;
+            default:
+                break;
             }
         }
         // Faces of a polyface mesh and spline frame points draw nothing.
@@ -494,13 +503,27 @@ private:
         QString text, textHead;
         for (const TPair& p : record) {
             switch (p.Code) {
-            case 8: e.Layer = Name(p); break;
-            case 67: skip = skip || Integer(p) == 1; break;
-            case 60: skip = skip || Integer(p) == 1; break;
-            case 230: e.Mirrored = Number(p) < 0; break;
-            case 1: text = Text(p.Value); break;
-            case 3: textHead += Text(p.Value); break;
-            case 2: e.Block = Name(p); break;
+            case 8:
+                e.Layer = Name(p);
+                break;
+            case 67:
+                skip = skip || Integer(p) == 1;
+                break;
+            case 60:
+                skip = skip || Integer(p) == 1;
+                break;
+            case 230:
+                e.Mirrored = Number(p) < 0;
+                break;
+            case 1:
+                text = Text(p.Value);
+                break;
+            case 3:
+                textHead += Text(p.Value);
+                break;
+            case 2:
+                e.Block = Name(p);
+                break;
             case 10:
                 if (lw)
                     e.Points.push_back({QPointF(Number(p), 0.0), 0.0});
@@ -516,8 +539,13 @@ private:
                     e.P1.setY(Number(p));
                 }
                 break;
-            case 11: secondPoint.setX(Number(p)); hasSecondPoint = true; break;
-            case 21: secondPoint.setY(Number(p)); break;
+            case 11:
+                secondPoint.setX(Number(p));
+                hasSecondPoint = true;
+                break;
+            case 21:
+                secondPoint.setY(Number(p));
+                break;
             case 40:
                 if (e.Kind == TDxfEntityKind::Ellipse)
                     e.Ratio = Number(p);
@@ -540,15 +568,24 @@ private:
                 else if (e.Kind == TDxfEntityKind::Ellipse)
                     e.End = Number(p);
                 break;
-            case 44: if (e.Kind == TDxfEntityKind::Insert) e.Spacing.setX(Number(p)); break;
-            case 45: if (e.Kind == TDxfEntityKind::Insert) e.Spacing.setY(Number(p)); break;
+            case 44:
+                if (e.Kind == TDxfEntityKind::Insert)
+                    e.Spacing.setX(Number(p));
+                break;
+            case 45:
+                if (e.Kind == TDxfEntityKind::Insert)
+                    e.Spacing.setY(Number(p));
+                break;
             case 50:
                 if (e.Kind == TDxfEntityKind::Arc)
                     e.Start = Number(p);
                 else
                     e.Rotation = Number(p);
                 break;
-            case 51: if (e.Kind == TDxfEntityKind::Arc) e.End = Number(p); break;
+            case 51:
+                if (e.Kind == TDxfEntityKind::Arc)
+                    e.End = Number(p);
+                break;
             case 70:
                 if (e.Kind == TDxfEntityKind::Polyline)
                     polylineFlags = Integer(p);
@@ -561,9 +598,14 @@ private:
                 else if (mtext)
                     e.Attachment = Integer(p);
                 break;
-            case 72: horizontalAlign = Integer(p); break;
-            case 73: verticalAlign = Integer(p); break;
-            default: break;
+            case 72:
+                horizontalAlign = Integer(p);
+                break;
+            case 73:
+                verticalAlign = Integer(p);
+                break;
+            default:
+                break;
             }
         }
         switch (e.Kind) {
@@ -598,7 +640,8 @@ private:
             if (mtext) {
                 e.Text = PlainMText(textHead + text);
                 if (hasSecondPoint && !(secondPoint.x() == 0.0 && secondPoint.y() == 0.0))
-                    e.Rotation = std::atan2(secondPoint.y(), secondPoint.x()) * 180.0 / std::numbers::pi;
+                    e.Rotation =
+                        std::atan2(secondPoint.y(), secondPoint.x()) * 180.0 / std::numbers::pi;
                 if (e.Attachment < 1 || e.Attachment > 9)
                     e.Attachment = 1;
             } else {

@@ -25,7 +25,8 @@ constexpr int TextPixelSize = 100;
 constexpr double LineSpacing = 5.0 / 3.0;
 
 class TTooMuch
-{};
+{
+};
 
 bool Finite(QPointF p)
 {
@@ -128,9 +129,9 @@ private:
     {
         for (const TDxfEntity& e : entities) {
             // Inside a block, layer 0 takes the layer of the reference.
-            const QString& layer =
-                (!inheritedLayer.isEmpty() && e.Layer == QLatin1String("0")) ? inheritedLayer
-                                                                              : e.Layer;
+            const QString& layer = (!inheritedLayer.isEmpty() && e.Layer == QLatin1String("0"))
+                                       ? inheritedLayer
+                                       : e.Layer;
             if (FHidden.contains(layer.toUpper()))
                 continue;
             Count();
@@ -323,8 +324,9 @@ private:
         const int row = (e.Attachment - 1) / 3;    // 0 top, 1 middle, 2 bottom
         const double dx = -width * column / 2.0;
         // Baseline of the first line at y 0: the top is a capital above it.
-        const double dy = row == 0 ? FCapHeight : row == 1 ? FCapHeight - textHeight / 2.0
-                                                           : FCapHeight - textHeight;
+        const double dy = row == 0   ? FCapHeight
+                          : row == 1 ? FCapHeight - textHeight / 2.0
+                                     : FCapHeight - textHeight;
         const double scale = height / FCapHeight;
         QTransform place;
         const QPointF at = M(e.P1);
@@ -422,8 +424,8 @@ bool DxfExtent(const TDxfDrawing& drawing, const TDxfRenderOptions& options, QRe
     } catch (const TTooMuch&) {
         return Fail(error, TooManyText());
     }
-    if (walker.OutOfRange() || (any && (!Finite(bounds.topLeft()) ||
-                                        !Finite(bounds.bottomRight()))))
+    if (walker.OutOfRange() ||
+        (any && (!Finite(bounds.topLeft()) || !Finite(bounds.bottomRight()))))
         return Fail(error, QStringLiteral("The drawing's coordinates are out of range."));
     if (!any)
         return Fail(error, QStringLiteral("The drawing shows nothing on its visible layers."));
@@ -461,8 +463,8 @@ bool PaintDxf(const TDxfDrawing& drawing, const TDxfRenderOptions& options, QPai
     return true;
 }
 
-bool RenderDxf(const TDxfDrawing& drawing, const TDxfRenderOptions& options,
-               TDxfPicture& picture, QString* error)
+bool RenderDxf(const TDxfDrawing& drawing, const TDxfRenderOptions& options, TDxfPicture& picture,
+               QString* error)
 {
     QRectF extent;
     if (!DxfExtent(drawing, options, extent, error))
@@ -474,8 +476,7 @@ bool RenderDxf(const TDxfDrawing& drawing, const TDxfRenderOptions& options,
         return Fail(error, QStringLiteral("Pixels per metre must lie between %1 and %2.")
                                .arg(Number(DxfMinPixelsPerMetre), Number(DxfMaxPixelsPerMetre)));
     const QSize size = PictureSize(extent.size(), p);
-    if (PictureTooLarge(size) || size.width() > PictureMaxSide ||
-        size.height() > PictureMaxSide) {
+    if (PictureTooLarge(size) || size.width() > PictureMaxSide || size.height() > PictureMaxSide) {
         const double fitting = LargestFitting(
             [&](double q) {
                 const QSize s = PictureSize(extent.size(), q);

@@ -9,10 +9,10 @@
 
 #include <QImage>
 #include <QPen>
-#include <QTransform>
 #include <QRectF>
 #include <QSizeF>
 #include <QStringList>
+#include <QTransform>
 
 class QPainter;
 
@@ -72,5 +72,5 @@ bool PaintDxf(const TDxfDrawing& drawing, const TDxfRenderOptions& options, QPai
 // drawing has no unit and none was chosen, shows nothing, asks for too many
 // elements, or would make a picture beyond the picture limit
 // (src/plan/PictureReader.h) at the chosen scale.
-bool RenderDxf(const TDxfDrawing& drawing, const TDxfRenderOptions& options,
-               TDxfPicture& picture, QString* error = nullptr);
+bool RenderDxf(const TDxfDrawing& drawing, const TDxfRenderOptions& options, TDxfPicture& picture,
+               QString* error = nullptr);

@@ -106,8 +106,7 @@ public:
     // Makes the picture. False with a message when the options ask for a
     // page that does not exist, a drawing without a unit has none chosen, or
     // the picture would be beyond the limit; `plan` is then untouched.
-    bool Render(const TFloorPlanOptions& options, TFloorPlan& plan,
-                QString* error = nullptr) const;
+    bool Render(const TFloorPlanOptions& options, TFloorPlan& plan, QString* error = nullptr) const;
 
 private:
     void Close();

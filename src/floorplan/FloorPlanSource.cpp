@@ -102,8 +102,9 @@ std::optional<double> SvgInches(QStringView text)
     {
         const char* Unit;
         double PerInch;
-    } units[] = {{"mm", 25.4}, {"cm", 2.54}, {"in", 1.0}, {"pt", 72.0},
-                 {"pc", 6.0},  {"px", SvgUnitsPerInch}, {"", SvgUnitsPerInch}};
+    } units[] = {{"mm", 25.4},         {"cm", 2.54}, {"in", 1.0},
+                 {"pt", 72.0},         {"pc", 6.0},  {"px", SvgUnitsPerInch},
+                 {"", SvgUnitsPerInch}};
     const QString trimmed = text.trimmed().toString();
     for (const auto& unit : units) {
         const QLatin1String suffix(unit.Unit);
@@ -140,8 +141,9 @@ bool ReadBytes(const QString& fileName, QByteArray& bytes, QString* error)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        return Fail(error, QStringLiteral("%1 cannot be read: %2")
-                               .arg(Shown(fileName), file.errorString()));
+        return Fail(
+            error,
+            QStringLiteral("%1 cannot be read: %2").arg(Shown(fileName), file.errorString()));
     if (file.size() > FloorPlanMaxFileBytes)
         return Fail(error, QStringLiteral("%1 is too large (%2 MB); files up to %3 MB can be "
                                           "loaded.")
@@ -150,8 +152,9 @@ bool ReadBytes(const QString& fileName, QByteArray& bytes, QString* error)
                                .arg(FloorPlanMaxFileBytes >> 20));
     bytes = file.read(FloorPlanMaxFileBytes + 1);
     if (file.error() != QFileDevice::NoError)
-        return Fail(error, QStringLiteral("%1 cannot be read: %2")
-                               .arg(Shown(fileName), file.errorString()));
+        return Fail(
+            error,
+            QStringLiteral("%1 cannot be read: %2").arg(Shown(fileName), file.errorString()));
     return true;
 }
 
@@ -174,10 +177,10 @@ std::optional<TFloorPlanFormat> FloorPlanFormatOf(const QString& fileName)
 
 QStringList FloorPlanExtensions()
 {
-    return {QStringLiteral("bmp"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
-            QStringLiteral("png"), QStringLiteral("tif"), QStringLiteral("tiff"),
+    return {QStringLiteral("bmp"),  QStringLiteral("jpg"), QStringLiteral("jpeg"),
+            QStringLiteral("png"),  QStringLiteral("tif"), QStringLiteral("tiff"),
             QStringLiteral("webp"), QStringLiteral("svg"), QStringLiteral("svgz"),
-            QStringLiteral("pdf"), QStringLiteral("dxf")};
+            QStringLiteral("pdf"),  QStringLiteral("dxf")};
 }
 
 TFloorPlanSource::TFloorPlanSource() = default;
@@ -207,10 +210,11 @@ bool TFloorPlanSource::Open(const QString& fileName, QString* error)
         QString refusal;
         QImage image = ReadPicture(fileName, &refusal);
         if (image.isNull())
-            return Fail(error, !refusal.isEmpty()
-                                   ? refusal
-                                   : QStringLiteral("%1 cannot be read as a picture.")
-                                         .arg(Shown(fileName)));
+            return Fail(
+                error,
+                !refusal.isEmpty()
+                    ? refusal
+                    : QStringLiteral("%1 cannot be read as a picture.").arg(Shown(fileName)));
         if (image.width() > PictureMaxSide || image.height() > PictureMaxSide)
             return Fail(error, PictureTooLargeText(fileName, image.size()));
         FPicture = std::move(image);
@@ -222,8 +226,9 @@ bool TFloorPlanSource::Open(const QString& fileName, QString* error)
             return false;
         auto svg = std::make_unique<QSvgRenderer>();
         if (!svg->load(bytes) || !svg->isValid())
-            return Fail(error,
-                        QStringLiteral("%1 is not an SVG drawing KESTA can read.").arg(Shown(fileName)));
+            return Fail(
+                error,
+                QStringLiteral("%1 is not an SVG drawing KESTA can read.").arg(Shown(fileName)));
         FSvgInches = SvgSizeInches(bytes, svg->viewBoxF().size());
         FSvg = std::move(svg);
         break;
@@ -239,16 +244,18 @@ bool TFloorPlanSource::Open(const QString& fileName, QString* error)
         case QPdfDocument::Error::None:
             break;
         case QPdfDocument::Error::FileNotFound:
-            return Fail(error, QStringLiteral("%1 cannot be read: the file is not there.")
-                                   .arg(Shown(fileName)));
+            return Fail(
+                error,
+                QStringLiteral("%1 cannot be read: the file is not there.").arg(Shown(fileName)));
         case QPdfDocument::Error::IncorrectPassword:
         case QPdfDocument::Error::UnsupportedSecurityScheme:
             return Fail(error, QStringLiteral("%1 is protected by a password; save it "
                                               "without one to load it.")
                                    .arg(Shown(fileName)));
         default:
-            return Fail(error, QStringLiteral("%1 is not a PDF document KESTA can read.")
-                                   .arg(Shown(fileName)));
+            return Fail(
+                error,
+                QStringLiteral("%1 is not a PDF document KESTA can read.").arg(Shown(fileName)));
         }
         if (pdf->pageCount() < 1)
             return Fail(error, QStringLiteral("%1 has no pages.").arg(Shown(fileName)));
@@ -325,10 +332,9 @@ bool TFloorPlanSource::Render(const TFloorPlanOptions& options, TFloorPlan& plan
         const int pages = FPdf->pageCount();
         if (options.Page < 1 || options.Page > pages)
             return Fail(error, QStringLiteral("%1 has %2; there is no page %3.")
-                                   .arg(shown,
-                                        pages == 1 ? QStringLiteral("1 page")
-                                                   : QString::number(pages) +
-                                                         QStringLiteral(" pages"))
+                                   .arg(shown, pages == 1 ? QStringLiteral("1 page")
+                                                          : QString::number(pages) +
+                                                                QStringLiteral(" pages"))
                                    .arg(options.Page));
         QSize size;
         if (!SizeAt(FPdf->pagePointSize(options.Page - 1) / 72.0, options.Dpi,
@@ -340,9 +346,9 @@ bool TFloorPlanSource::Render(const TFloorPlanOptions& options, TFloorPlan& plan
             return false;
         const QImage page = FPdf->render(options.Page - 1, size);
         if (page.isNull())
-            return Fail(error, QStringLiteral("Page %1 of %2 cannot be drawn.")
-                                   .arg(options.Page)
-                                   .arg(shown));
+            return Fail(
+                error,
+                QStringLiteral("Page %1 of %2 cannot be drawn.").arg(options.Page).arg(shown));
         result.Image = OnWhite(page);
         break;
     }

@@ -20,10 +20,9 @@
 inline const QString VersionString = QStringLiteral("KESTA 1.0.1.2");
 
 // Upper case; comparisons are made on upper-cased names.
-inline const QStringList ProjectExtensions = {QStringLiteral(".KVD"), QStringLiteral(".NST"),
-                                              QStringLiteral(".GRD"), QStringLiteral(".DB"),
-                                              QStringLiteral(".BMP"), QStringLiteral(".JPG"),
-                                              QStringLiteral(".PNG")};
+inline const QStringList ProjectExtensions = {
+    QStringLiteral(".KVD"), QStringLiteral(".NST"), QStringLiteral(".GRD"), QStringLiteral(".DB"),
+    QStringLiteral(".BMP"), QStringLiteral(".JPG"), QStringLiteral(".PNG")};
 
 // A project file longer than this is not a project file; reading stops there
 // rather than taking in whatever a hostile file holds.

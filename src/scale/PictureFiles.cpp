@@ -1,5 +1,7 @@
 #include "scale/PictureFiles.h"
 
+#include "floorplan/FloorPlan.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -11,11 +13,18 @@ QList<TPictureFile> ListPictureFiles(const QString& folder)
     const QDir dir(folder);
     if (folder.isEmpty() || !dir.exists())
         return result;
-    for (const QString& pattern : {QStringLiteral("*.bmp"), QStringLiteral("*.jpg")}) {
+    // BMP and JPG first, as the classic window listed them; then the floor
+    // plans beyond it (pictures, SVG, PDF and DXF drawings), all by name.
+    QStringList others;
+    for (const QString& extension : FloorPlanExtensions())
+        if (extension != QLatin1String("bmp") && extension != QLatin1String("jpg"))
+            others << QStringLiteral("*.") + extension;
+    for (const QStringList& patterns :
+         {QStringList{QStringLiteral("*.bmp")}, QStringList{QStringLiteral("*.jpg")}, others}) {
         // Name filters ignore case, so "PLAN.BMP" is listed too; a folder
         // named like a picture is not a picture.
         const QFileInfoList infos =
-            dir.entryInfoList({pattern}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+            dir.entryInfoList(patterns, QDir::Files, QDir::Name | QDir::IgnoreCase);
         for (const QFileInfo& info : infos)
             result.append({info.fileName(), info.size()});
     }

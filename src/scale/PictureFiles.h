@@ -1,8 +1,9 @@
 #pragma once
 
 // The pictures a folder offers to the scale window: BMP files first, then JPG
-// files, each group by name. Only files; the extension is matched without
-// regard to case.
+// files, then (beyond the classic window) the other floor plans KESTA loads:
+// PNG, TIFF, WebP, SVG, PDF and DXF files (src/floorplan/FloorPlan.h); each
+// group by name. Only files; the extension is matched without regard to case.
 
 #include <QList>
 #include <QString>

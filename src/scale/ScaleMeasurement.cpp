@@ -13,6 +13,13 @@ void TScaleMeasurement::Reset(bool imageLoaded)
     FComputedScale = -1.0;
 }
 
+void TScaleMeasurement::SetKnownScale(double pixelsPerUnit)
+{
+    Reset(true);
+    FScaleDefined = true;
+    FComputedScale = pixelsPerUnit;
+}
+
 void TScaleMeasurement::Abandon()
 {
     FImageLoaded = false;

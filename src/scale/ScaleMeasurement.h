@@ -37,6 +37,10 @@ public:
     // Discards the points, the length and the scale; the picture is there to
     // be measured (or not).
     void Reset(bool imageLoaded);
+    // A picture whose scale its file tells (a DXF drawing with a unit), in
+    // picture pixels per length unit: the scale is defined without a
+    // segment; drawing one and typing its length replaces it.
+    void SetKnownScale(double pixelsPerUnit);
     // The window closed without its OK: nothing may be handed back.
     void Abandon();
 

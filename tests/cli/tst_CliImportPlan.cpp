@@ -98,8 +98,8 @@ void tst_CliImportPlan::dxfWithItsScale()
     QVERIFY(!shown.out.contains(u"FURNITURE (hidden)"_s));
     QCOMPARE(QImage(furnished).size(), image.size());
     QVERIFY(QImage(furnished) != image);
-    const TRun text = Run({Sample(u"SampleFloorPlan.dxf"_s), u"--png"_s, png,
-                           u"--px-per-metre"_s, u"20"_s, u"--hide-layer"_s, u"TEXT"_s});
+    const TRun text = Run({Sample(u"SampleFloorPlan.dxf"_s), u"--png"_s, png, u"--px-per-metre"_s,
+                           u"20"_s, u"--hide-layer"_s, u"TEXT"_s});
     QCOMPARE(text.code, 0);
     QVERIFY2(text.out.contains(u"pixelsPerMetre: 20\nscaleKnown: true\n"_s), qPrintable(text.out));
     QVERIFY(text.out.contains(u"TEXT (hidden)"_s));
@@ -149,8 +149,7 @@ void tst_CliImportPlan::sameAsTheSource_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QStringList>("options");
-    QTest::newRow("dxf") << u"SampleFloorPlan.dxf"_s
-                         << QStringList{u"--px-per-metre"_s, u"12.5"_s};
+    QTest::newRow("dxf") << u"SampleFloorPlan.dxf"_s << QStringList{u"--px-per-metre"_s, u"12.5"_s};
     QTest::newRow("pdf") << u"SampleFloorPlan.pdf"_s << QStringList{u"--page"_s, u"1"_s};
     QTest::newRow("svg") << u"SampleFloorPlan.svg"_s << QStringList();
     QTest::newRow("jpg") << u"SampleFloorPlan.jpg"_s << QStringList();
@@ -188,9 +187,9 @@ void tst_CliImportPlan::badInput_data()
     QTest::newRow("damaged PDF") << u"plan.pdf"_s << "%PDF-1.5\n%\xe2\xe3\n1 0 obj <<"_ba
                                  << QStringList()
                                  << u"kesta-cli: import-plan: plan.pdf is not a PDF document"_s;
-    QTest::newRow("page out of range") << u"sample"_s << QByteArray()
-                                       << QStringList{u"--page"_s, u"3"_s}
-                                       << u"SampleFloorPlan.pdf has 2 pages; there is no page 3."_s;
+    QTest::newRow("page out of range")
+        << u"sample"_s << QByteArray() << QStringList{u"--page"_s, u"3"_s}
+        << u"SampleFloorPlan.pdf has 2 pages; there is no page 3."_s;
     TDxfWriter big(dxfunit::Metres);
     big.BeginEntities();
     big.LwPolyline({{0, 0}, {400, 0}, {400, 300}, {0, 300}}, true);
@@ -204,18 +203,18 @@ void tst_CliImportPlan::badInput_data()
                              << u"the drawing does not say its unit; give --unit mm|cm|m|in|ft"_s;
     QTest::newRow("bad unit") << u"plan.dxf"_s << unitless.Finish()
                               << QStringList{u"--unit"_s, u"furlong"_s} << u"--unit: one of"_s;
-    QTest::newRow("dpi for a DXF") << u"plan.dxf"_s << big.Finish()
-                                   << QStringList{u"--dpi"_s, u"100"_s}
-                                   << u"--dpi is for PDF and SVG files"_s;
+    QTest::newRow("dpi for a DXF")
+        << u"plan.dxf"_s << big.Finish() << QStringList{u"--dpi"_s, u"100"_s}
+        << u"--dpi is for PDF and SVG files"_s;
     QTest::newRow("px-per-metre for a PDF")
         << u"sample"_s << QByteArray() << QStringList{u"--px-per-metre"_s, u"10"_s}
         << u"--px-per-metre, --unit, --hide-layer and --show-layer are for DXF files"_s;
-    QTest::newRow("no such layer") << u"site.dxf"_s << big.Finish()
-                                   << QStringList{u"--hide-layer"_s, u"WALLS"_s}
-                                   << u"the drawing has no layer WALLS"_s;
-    QTest::newRow("dpi out of range") << u"sample"_s << QByteArray()
-                                      << QStringList{u"--dpi"_s, u"5000"_s}
-                                      << u"--dpi: a number from 10 to 1200"_s;
+    QTest::newRow("no such layer")
+        << u"site.dxf"_s << big.Finish() << QStringList{u"--hide-layer"_s, u"WALLS"_s}
+        << u"the drawing has no layer WALLS"_s;
+    QTest::newRow("dpi out of range")
+        << u"sample"_s << QByteArray() << QStringList{u"--dpi"_s, u"5000"_s}
+        << u"--dpi: a number from 10 to 1200"_s;
     QTest::newRow("no --png") << u"plan.dxf"_s << big.Finish() << QStringList{u"--no-png"_s}
                               << u"give --png OUT"_s;
     QTest::newRow("gif") << u"plan.gif"_s << random << QStringList()

@@ -131,10 +131,14 @@ void tst_DxfReader::textsAndBlocks()
     grid.Rows = 2;
     grid.Spacing = {4, 5};
     file.Insert(u"DOOR"_s, {0, 0}, grid);
-    file.Record("TEXT", {{8, "NAMES"}, {10, "1"}, {20, "2"}, {40, "0.5"}, {1, "Hall 7 %%d"},
-                         {50, "90"}});
-    file.Record("MTEXT", {{10, "3"}, {20, "4"}, {40, "0.25"}, {71, "5"},
-                          {3, "{\\fArial|b0;Store}\\Pro"}, {1, "om \\S1^2;\\~A"}});
+    file.Record("TEXT",
+                {{8, "NAMES"}, {10, "1"}, {20, "2"}, {40, "0.5"}, {1, "Hall 7 %%d"}, {50, "90"}});
+    file.Record("MTEXT", {{10, "3"},
+                          {20, "4"},
+                          {40, "0.25"},
+                          {71, "5"},
+                          {3, "{\\fArial|b0;Store}\\Pro"},
+                          {1, "om \\S1^2;\\~A"}});
     file.Record("DIMENSION", {{2, "*D1"}, {10, "7"}, {20, "8"}});
     TDxfDrawing d;
     QString error;
@@ -191,8 +195,8 @@ void tst_DxfReader::unitsAndLayers()
     QVERIFY(Read(write(dxfunit::Millimetres), d));
     QCOMPARE(d.Unit, dxfunit::Millimetres);
     // The table's layers, then those only entities name (case ignored).
-    QCOMPARE(d.LayerNames(), (QStringList{u"0"_s, u"WALLS"_s, u"FURNITURE"_s, u"Hidden Lines"_s,
-                                          u"ELECTRIC"_s}));
+    QCOMPARE(d.LayerNames(),
+             (QStringList{u"0"_s, u"WALLS"_s, u"FURNITURE"_s, u"Hidden Lines"_s, u"ELECTRIC"_s}));
     QCOMPARE(d.HiddenLayerNames(), (QStringList{u"FURNITURE"_s, u"Hidden Lines"_s}));
 
     QVERIFY(Read(write(-1), d));
@@ -242,7 +246,7 @@ void tst_DxfReader::skippedEntities()
     file.Record("VERTEX", {{70, "128"}, {71, "1"}});
     file.Record("SEQEND", {{8, "0"}});
     file.Record("CIRCLE", {{10, "0"}, {20, "0"}, {40, "0"}}); // no radius
-    file.Record("INSERT", {{10, "0"}, {20, "0"}});           // no block
+    file.Record("INSERT", {{10, "0"}, {20, "0"}});            // no block
     file.Line({0, 0}, {2, 2});
     TDxfDrawing d;
     QString error;
@@ -269,10 +273,10 @@ void tst_DxfReader::damagedFiles_data()
     QTest::newRow("text") << "Floor plan of hall 7\n"_ba << u"line 1: a group code was expected"_s;
     QTest::newRow("binary DXF") << "AutoCAD Binary DXF\r\n\x1a"_ba + QByteArray(100, '\1')
                                 << u"hall.dxf is a binary DXF file"_s;
-    QTest::newRow("cut in a section") << good.left(good.indexOf("ENTITIES") + 20)
-                                      << u"the file ends inside a section"_s;
-    QTest::newRow("cut in a group") << good.left(good.lastIndexOf(" 11\r\n") + 5)
-                                    << u"the file ends inside a group"_s;
+    QTest::newRow("cut in a section")
+        << good.left(good.indexOf("ENTITIES") + 20) << u"the file ends inside a section"_s;
+    QTest::newRow("cut in a group")
+        << good.left(good.lastIndexOf(" 11\r\n") + 5) << u"the file ends inside a group"_s;
     QByteArray badNumber = good;
     badNumber.replace(" 11\r\n1\r\n", " 11\r\none\r\n");
     QTest::newRow("not a number") << badNumber << u"a number was expected"_s;
@@ -311,10 +315,9 @@ void tst_DxfReader::hostileCountsCostNothing()
 {
     // Counts in a file are only hints: a vertex count of two billion with
     // two vertices reads two vertices, and nothing is made for the rest.
-    const QByteArray bytes = Group(0, "SECTION") + Group(2, "ENTITIES") +
-                             Group(0, "LWPOLYLINE") + Group(90, "2000000000") + Group(10, "1") +
-                             Group(20, "2") + Group(10, "3") + Group(20, "4") +
-                             Group(0, "ENDSEC") + Group(0, "EOF");
+    const QByteArray bytes = Group(0, "SECTION") + Group(2, "ENTITIES") + Group(0, "LWPOLYLINE") +
+                             Group(90, "2000000000") + Group(10, "1") + Group(20, "2") +
+                             Group(10, "3") + Group(20, "4") + Group(0, "ENDSEC") + Group(0, "EOF");
     TDxfDrawing d;
     QString error;
     QVERIFY2(Read(bytes, d, &error), qPrintable(error));

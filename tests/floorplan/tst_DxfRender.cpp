@@ -26,8 +26,8 @@ TDxfDrawing Parse(const QByteArray& bytes)
     return d;
 }
 
-TDxfPicture Render(const TDxfDrawing& d, double pixelsPerMetre = 0,
-                   const QStringList& hidden = {}, QString* error = nullptr)
+TDxfPicture Render(const TDxfDrawing& d, double pixelsPerMetre = 0, const QStringList& hidden = {},
+                   QString* error = nullptr)
 {
     TDxfRenderOptions options;
     options.Unit = IsKnownDxfUnit(d.Unit) ? d.Unit : dxfunit::Metres;
@@ -60,8 +60,8 @@ QByteArray Hall(int unit)
     file.LwPolyline({at(0, 0), at(1200, 0), at(1200, 600), at(0, 600)}, true);
     file.EndBlock();
     file.BeginEntities();
-    file.LwPolyline({at(0, 0), at(42500, 0), at(44500, 2000), at(44500, 18250), at(0, 18250)},
-                    true, u"WALLS"_s, {0, 0.41421356});
+    file.LwPolyline({at(0, 0), at(42500, 0), at(44500, 2000), at(44500, 18250), at(0, 18250)}, true,
+                    u"WALLS"_s, {0, 0.41421356});
     file.Line(at(12345, 0), at(12345, 9875), u"WALLS"_s);
     file.Arc(at(12345, 9875), v(900), 180, 270);
     file.Circle(at(30000, 9000), v(350));
@@ -160,10 +160,10 @@ void tst_DxfRender::defaultPixelsPerMetre_data()
     QTest::addColumn<QSizeF>("extent");
     QTest::addColumn<double>("expected");
     QTest::newRow("a room") << QSizeF(8, 5) << 100.0;
-    QTest::newRow("a hall") << QSizeF(200, 100) << 25.0;       // 40.8 would fit
-    QTest::newRow("a site") << QSizeF(1500, 900) << 5.0;       // 5.44 would fit
-    QTest::newRow("tall") << QSizeF(10, 4000) << 2.0;          // 2.04 would fit
-    QTest::newRow("exactly") << QSizeF(81.75, 10) << 100.0;    // 8175 + 17 = 8192
+    QTest::newRow("a hall") << QSizeF(200, 100) << 25.0;    // 40.8 would fit
+    QTest::newRow("a site") << QSizeF(1500, 900) << 5.0;    // 5.44 would fit
+    QTest::newRow("tall") << QSizeF(10, 4000) << 2.0;       // 2.04 would fit
+    QTest::newRow("exactly") << QSizeF(81.75, 10) << 100.0; // 8175 + 17 = 8192
     QTest::newRow("a point") << QSizeF(0, 0) << 100.0;
     QTest::newRow("a continent") << QSizeF(4e6, 1e6) << 0.002; // 0.00204 would fit
 }
@@ -332,12 +332,12 @@ void tst_DxfRender::refusals_data()
         w.BeginEntities();
         w.Line({0, 0}, {5000, 0});
     });
-    QTest::newRow("beyond the side limit") << strip << dxfunit::Metres << 10.0
-                                           << u"needs a picture of 50017 x 17 pixels"_s;
+    QTest::newRow("beyond the side limit")
+        << strip << dxfunit::Metres << 10.0 << u"needs a picture of 50017 x 17 pixels"_s;
     QTest::newRow("no unit") << hall << dxfunit::Unitless << 0.0
                              << u"The drawing does not say its unit; choose one."_s;
-    QTest::newRow("scale out of range") << hall << dxfunit::Metres << 1e9
-                                        << u"Pixels per metre must lie between"_s;
+    QTest::newRow("scale out of range")
+        << hall << dxfunit::Metres << 1e9 << u"Pixels per metre must lie between"_s;
     const QByteArray far = Metres([](TDxfWriter& w) {
         w.BeginEntities();
         w.Line({0, 0}, {1e308, 1e308});

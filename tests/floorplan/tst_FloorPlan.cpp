@@ -146,7 +146,7 @@ void tst_FloorPlan::pdfPagesAndResolution()
     // 150 dpi unless told: 10 x 5 inches.
     QVERIFY2(source.Render(options, plan, &error), qPrintable(error));
     QCOMPARE(plan.Image.size(), QSize(1500, 750));
-    QVERIFY(qGray(plan.Image.pixel(100, 300)) < 64);  // the black half
+    QVERIFY(qGray(plan.Image.pixel(100, 300)) < 64);   // the black half
     QVERIFY(qGray(plan.Image.pixel(1400, 300)) > 192); // white, not transparent
     QVERIFY(!plan.ScaleKnown);
     options.Dpi = 72;
@@ -250,11 +250,10 @@ void tst_FloorPlan::badFiles_data()
     QTest::newRow("random bytes named .png")
         << u"plan.png"_s << random << u"plan.png cannot be read as a picture."_s;
     QTest::newRow("SVG of no size")
-        << u"empty.svg"_s
-        << R"(<svg xmlns="http://www.w3.org/2000/svg" width="0" height="0"/>)"_ba
+        << u"empty.svg"_s << R"(<svg xmlns="http://www.w3.org/2000/svg" width="0" height="0"/>)"_ba
         << u"empty.svg"_s;
-    QTest::newRow("unknown format") << u"plan.dwg"_s << random
-                                    << u"plan.dwg is not a floor plan KESTA can load"_s;
+    QTest::newRow("unknown format")
+        << u"plan.dwg"_s << random << u"plan.dwg is not a floor plan KESTA can load"_s;
     QTest::newRow("missing") << u"missing.pdf"_s << QByteArray() << u"missing.pdf cannot be read"_s;
 }
 

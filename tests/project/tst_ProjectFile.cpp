@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 void WriteBytes(const QString& path, const QByteArray& bytes)
@@ -55,6 +57,8 @@ private slots:
     void saveIntoReadOnlyFolder();
     void partListTableMovedIn();
     void pictureCopiedOrEncoded();
+    void pictureExtension_data();
+    void pictureExtension();
 };
 
 void tst_ProjectFile::projectFileLines_data()
@@ -350,6 +354,70 @@ void tst_ProjectFile::pictureCopiedOrEncoded()
     QVERIFY(SaveProjectPicture(dir.filePath(QStringLiteral("gone.jpg")), image, encoded));
     QCOMPARE(QImage(encoded).size(), image.size());
     QVERIFY(!SaveProjectPicture(QString(), QImage(), encoded));
+}
+
+void tst_ProjectFile::pictureExtension_data()
+{
+    QTest::addColumn<QString>("loaded");
+    QTest::addColumn<QString>("kept");
+    QTest::addColumn<bool>("copied"); // byte for byte, else encoded from the picture
+    QTest::newRow("bmp") << u"plan.bmp"_s << u".bmp"_s << true;
+    QTest::newRow("JPG") << u"PLAN.JPG"_s << u".JPG"_s << true;
+    // Saved as ".jpeg" before, which the project file then did not restore.
+    QTest::newRow("jpeg") << u"plan.jpeg"_s << u".jpg"_s << true;
+    QTest::newRow("JPEG") << u"plan.JPEG"_s << u".JPG"_s << true;
+    QTest::newRow("png") << u"plan.png"_s << u".png"_s << true;
+    QTest::newRow("tiff") << u"plan.tiff"_s << u".PNG"_s << false;
+    QTest::newRow("webp") << u"plan.webp"_s << u".PNG"_s << false;
+    QTest::newRow("pdf page") << u"plan.pdf"_s << u".PNG"_s << false;
+    QTest::newRow("dxf drawing") << u"plan.dxf"_s << u".PNG"_s << false;
+}
+
+void tst_ProjectFile::pictureExtension()
+{
+    // The picture saved with a project is listed in its project file and
+    // comes back when the project opens.
+    QFETCH(QString, loaded);
+    QFETCH(QString, kept);
+    QFETCH(bool, copied);
+    QCOMPARE(ProjectPictureExtension(loaded), kept);
+    QCOMPARE(ProjectEntryKind(u"Hall7"_s + kept), TProjectEntryKind::Picture);
+    // Projects saved with the ".jpeg" fault open with their picture too.
+    QCOMPARE(ProjectEntryKind(u"Hall7.JPEG"_s), TProjectEntryKind::Picture);
+
+    QTemporaryDir dir;
+    QImage image(16, 12, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    const QString source = dir.filePath(loaded);
+    const QByteArray format = kept.toUpper() == u".JPG"_s ? "JPEG" : copied ? "" : "PNG";
+    if (copied)
+        QVERIFY(image.save(source, format.isEmpty() ? nullptr : format.constData()));
+    else
+        WriteBytes(source, "not a picture this reader would take");
+
+    const QString folder = dir.filePath(u"Hall7"_s);
+    TPlanModel plan;
+    DrawPlan(plan);
+    QVERIFY(plan.LoadBkImage(image, false, source));
+    TProjectDocument document;
+    document.ImagePath = source;
+    QString message;
+    QVERIFY2(SaveProjectDocument(folder, plan, document, {}, &message), qPrintable(message));
+    const QString picture = folder + u"/Hall7"_s + kept;
+    QVERIFY(QFile::exists(picture));
+    if (copied)
+        QCOMPARE(ReadBytes(picture), ReadBytes(source));
+    else
+        QCOMPARE(QImage(picture).convertToFormat(QImage::Format_RGB32), image);
+
+    TPlanModel reopened;
+    planfixture::SetUp(reopened);
+    TProjectDocument again;
+    QVERIFY2(OpenProjectDocument(folder + u"/Hall7.KVD"_s, reopened, again, &message),
+             qPrintable(message));
+    QCOMPARE(again.ImagePath, picture);
+    QVERIFY(reopened.HasPicture());
+    QCOMPARE(reopened.GetPicture().size(), image.size());
 }
 
 QTEST_GUILESS_MAIN(tst_ProjectFile)

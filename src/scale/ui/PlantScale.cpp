@@ -95,6 +95,7 @@ bool TPlantScale::Run(const QString* path, MEASUREUNIT unit, const bool* transpa
     const TScaleMeasurement& m = form.Measurement();
     FPixelsPerMeter = m.ScaleDefined() ? m.ComputedScale() : -1.0;
     FFileName = m.ImageLoaded() ? form.SelectedFile() : QString();
+    FPicture = m.ImageLoaded() ? form.SelectedPicture() : QImage();
     if (transparent != nullptr)
         FTransparent = form.Transparent();
     return std::trunc(FPixelsPerMeter) != -1.0;

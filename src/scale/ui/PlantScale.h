@@ -7,6 +7,7 @@
 
 #include "plan/MeasureUnit.h"
 
+#include <QImage>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -35,6 +36,9 @@ public:
 
     double PixelsPerMeter() const { return FPixelsPerMeter; } // -1: none
     QString FileName() const { return FFileName; }            // empty: none
+    // The picture as the window showed it: a PDF page, SVG or DXF drawing
+    // drawn with the planner's choices (null: none).
+    QImage Picture() const { return FPicture; }
     bool Transparent() const { return FTransparent; }
 
     int Height() const { return FHeight; }
@@ -71,5 +75,6 @@ private:
     int FHeight = 480;
     int FWidth = 640;
     QString FFileName;
+    QImage FPicture;
     bool FTransparent = false;
 };

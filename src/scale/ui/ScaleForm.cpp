@@ -2,6 +2,7 @@
 
 #include "plan/PictureReader.h"
 #include "scale/PictureFiles.h"
+#include "scale/ui/FloorPlanPanel.h"
 #include "scale/ui/ScalePaintBox.h"
 
 #include <QCheckBox>
@@ -154,6 +155,10 @@ TScaleForm::TScaleForm(QWidget* parent) : QDialog(parent)
     auto* pictureLayout = new QVBoxLayout(pictureArea);
     pictureLayout->setContentsMargins(0, 0, 0, 0);
     pictureLayout->setSpacing(2);
+    PlanPanel = new TFloorPlanPanel;
+    PlanPanel->setObjectName(QStringLiteral("PlanPanel"));
+    connect(PlanPanel, &TFloorPlanPanel::OptionsChanged, this, &TScaleForm::DrawFloorPlan);
+    pictureLayout->addWidget(PlanPanel);
     pictureLayout->addWidget(toolBar);
     pictureLayout->addWidget(resultBar);
     pictureLayout->addWidget(ScrollBox1, 1);
@@ -265,6 +270,13 @@ void TScaleForm::SetUnit(MEASUREUNIT unit)
 {
     FUnit = unit < MeasureUnitCount ? unit : muMetres;
     lblMeasureUnit->setText(MeasureUnitName(FUnit));
+    if (FMeasurement.PointCount() == 0)
+        ApplyKnownScale();
+}
+
+QImage TScaleForm::SelectedPicture() const
+{
+    return FSelectedFile.isEmpty() ? QImage() : PaintBox1->Picture();
 }
 
 bool TScaleForm::Transparent() const
@@ -379,6 +391,8 @@ void TScaleForm::FolderSelected(const QString& path)
     // while the window was open).
     const bool gone = !QFileInfo(path).isDir();
     FCurrentFolder = gone ? QString() : path;
+    FSource.reset();
+    PlanPanel->SetSource(nullptr);
     {
         const QSignalBlocker blocker(edtPath);
         edtPath->setText(QDir::toNativeSeparators(FCurrentFolder));
@@ -400,6 +414,25 @@ void TScaleForm::FolderSelected(const QString& path)
 void TScaleForm::FileSelected(QTreeWidgetItem* item)
 {
     const QString path = QDir(FCurrentFolder).filePath(item->text(0));
+    FSource.reset();
+    PlanPanel->SetSource(nullptr);
+    if (FloorPlanFormatOf(path) != TFloorPlanFormat::Picture) {
+        // A PDF, SVG or DXF file is read once; its picture is drawn with the
+        // choices of the panel, again whenever they change.
+        auto source = std::make_unique<TFloorPlanSource>();
+        QString error;
+        if (!source->Open(path, &error)) {
+            ResetMeasurement(false);
+            Message(error, QStringLiteral("KESTA"), QMessageBox::Warning);
+            return;
+        }
+        FSource = std::move(source);
+        PlanPanel->SetSource(FSource.get());
+        FSelectedFile.clear();
+        FDrawnOptions = PlanPanel->Options();
+        DrawFloorPlan();
+        return;
+    }
     // A header may ask for more memory than a picture can sensibly need:
     // such a picture is refused with a message (any other unreadable file
     // just leaves the window without a picture).
@@ -417,9 +450,47 @@ void TScaleForm::FileSelected(QTreeWidgetItem* item)
     // The path keeps the case it has on disk: on a case-sensitive file system
     // an upper-cased path names no file.
     FSelectedFile = path;
+    FKnownPixelsPerMetre = 0.0;
     PaintBox1->SetPicture(picture);
     FitPaintBox();
     ResetMeasurement(true);
+}
+
+void TScaleForm::DrawFloorPlan()
+{
+    if (!FSource)
+        return;
+    if (!PlanPanel->Ready()) {
+        // A drawing without a unit shows nothing until the unit is chosen.
+        ResetMeasurement(false);
+        return;
+    }
+    const TFloorPlanOptions options = PlanPanel->Options();
+    TFloorPlan plan;
+    QString error;
+    if (!FSource->Render(options, plan, &error)) {
+        // The picture shown (if any) stays, and so do the choices it was
+        // drawn with.
+        PlanPanel->SetOptions(FDrawnOptions);
+        Message(error, QStringLiteral("KESTA"), QMessageBox::Warning);
+        return;
+    }
+    FDrawnOptions = options;
+    FSelectedFile = FSource->FileName();
+    FKnownPixelsPerMetre = plan.ScaleKnown ? plan.PixelsPerMetre : 0.0;
+    PlanPanel->ShowDrawnScale(FKnownPixelsPerMetre);
+    PaintBox1->SetPicture(plan.Image);
+    FitPaintBox();
+    ResetMeasurement(true);
+}
+
+void TScaleForm::ApplyKnownScale()
+{
+    if (!FMeasurement.ImageLoaded() || !(FKnownPixelsPerMetre > 0.0))
+        return;
+    // The measurement counts picture pixels per length unit of FUnit.
+    FMeasurement.SetKnownScale(FKnownPixelsPerMetre / UnitFactor(FUnit));
+    lblCurrentScale->setText(CurrentScaleText(FMeasurement.ComputedScale(), FUnit));
 }
 
 void TScaleForm::ResetMeasurement(bool imageLoaded)
@@ -431,6 +502,7 @@ void TScaleForm::ResetMeasurement(bool imageLoaded)
         PaintBox1->SetPicture({});
         PaintBox1->setToolTip(QString());
         FSelectedFile.clear();
+        FKnownPixelsPerMetre = 0.0;
         FitPaintBox();
     }
     UndoToolButton->setEnabled(false);
@@ -439,6 +511,8 @@ void TScaleForm::ResetMeasurement(bool imageLoaded)
     StretchToolButton->setEnabled(imageLoaded);
     CancelToolButton->setEnabled(true);
     lblCurrentScale->setText(NoScaleText());
+    // Undo of a segment drawn on a drawing with a unit goes back to its scale.
+    ApplyKnownScale();
     PaintBox1->update();
 }
 

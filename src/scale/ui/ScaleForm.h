@@ -6,13 +6,16 @@
 // chktransp) before showing it and reads the measurement, the selected file and
 // the transparency after it closes. TPlantScale does exactly that.
 
+#include "floorplan/FloorPlan.h"
 #include "plan/MeasureUnit.h"
 #include "scale/ScaleMeasurement.h"
 
 #include <QDialog>
+#include <QImage>
 #include <QMessageBox>
 
 #include <functional>
+#include <memory>
 
 class QCheckBox;
 class QFileSystemModel;
@@ -25,6 +28,7 @@ class QToolButton;
 class QTreeView;
 class QTreeWidget;
 class QTreeWidgetItem;
+class TFloorPlanPanel;
 class TScalePaintBox;
 
 class TScaleForm : public QDialog
@@ -52,6 +56,9 @@ public:
     const TScaleMeasurement& Measurement() const { return FMeasurement; }
     // Full path of the shown picture; empty when none.
     QString SelectedFile() const { return FSelectedFile; }
+    // The picture shown: the file's own, or the one drawn from a PDF page,
+    // an SVG or a DXF drawing with the choices of PlanPanel.
+    QImage SelectedPicture() const;
     // The folder whose pictures are listed.
     QString CurrentFolder() const { return FCurrentFolder; }
     bool Confirmed() const { return FConfirmed; }
@@ -85,6 +92,9 @@ public:
     QToolButton* CancelToolButton = nullptr;
     QScrollArea* ScrollBox1 = nullptr;
     TScalePaintBox* PaintBox1 = nullptr;
+    // Beyond the classic window: page, resolution, unit, scale and layers of
+    // a floor plan drawn from a PDF, SVG or DXF file.
+    TFloorPlanPanel* PlanPanel = nullptr;
 
     // The length window and its panel.
     QDialog* LengthWindow = nullptr;
@@ -105,6 +115,8 @@ private:
     void FolderSelected(const QString& path);
     void FileSelected(QTreeWidgetItem* item);
     void ResetMeasurement(bool imageLoaded);
+    void DrawFloorPlan();
+    void ApplyKnownScale();
     void PaintBoxMouseDown(QPoint pos);
     void OpenLengthWindow();
     void LengthOkClick();
@@ -120,5 +132,10 @@ private:
     QString FSelectedFile;
     QString FCurrentFolder;
     bool FConfirmed = false;
+    // The file selected, read once; its picture drawn with these choices
+    // and, for a DXF drawing with a unit, its pixels per metre (0: none).
+    std::unique_ptr<TFloorPlanSource> FSource;
+    TFloorPlanOptions FDrawnOptions;
+    double FKnownPixelsPerMetre = 0.0;
     bool FCentred = false;
 };

@@ -1,0 +1,293 @@
+// Load Image with floor plans from PDF, SVG, DXF and PNG files on the real
+// editor through the real window: the picture behind the plan is the one
+// kesta-cli import-plan writes for the same file and choices; a DXF drawing
+// sets the scale from its unit (the same in metres and in millimetres); a
+// file that cannot be read leaves the plan's picture as it was; the project
+// keeps a drawn picture as <project>.PNG and opens with it.
+
+#include "app/GridPanelPort.h"
+#include "app/MainForm.h"
+#include "coverage/PlanFixture.h"
+#include "coverage/ui/GridPanel.h"
+#include "floorplan/DxfWriter.h"
+#include "scale/ui/FloorPlanPanel.h"
+#include "scale/ui/PlantScale.h"
+#include "scale/ui/ScaleForm.h"
+#include "support/CliRun.h"
+#include "support/TestSupport.h"
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QListWidget>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+using testsupport::RunCli;
+using testsupport::TCliRun;
+
+namespace {
+
+QString Sample(const QString& name)
+{
+    return testsupport::sourceDir() + u"/data/samples/"_s + name;
+}
+
+bool WriteBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// A hall of 40 x 25 m with a wall and a column, in `unit` ($INSUNITS; < 0:
+// none), lengths given as the unit counts them.
+QByteArray Hall(int unit, double perMetre)
+{
+    TDxfWriter w(unit);
+    w.BeginEntities();
+    const auto p = [perMetre](double x, double y) { return QPointF(x * perMetre, y * perMetre); };
+    w.LwPolyline({p(0, 0), p(40, 0), p(40, 25), p(0, 25)}, true);
+    w.Line(p(20, 0), p(20, 15));
+    w.Circle(p(30, 12), 0.5 * perMetre);
+    return w.Finish();
+}
+
+// What the planner does in the scale window before Ok.
+using TChoose = std::function<void(TScaleForm*)>;
+
+} // namespace
+
+Q_DECLARE_METATYPE(TChoose)
+
+class tst_MainFormFloorPlan : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void windowAndCliMakeTheSamePicture_data();
+    void windowAndCliMakeTheSamePicture();
+    void metresAndMillimetresGiveTheSamePlan();
+    void badFileKeepsThePicture();
+    void refusedChoiceKeepsTheDrawnPicture();
+    void drawnPictureKeptAsProjectPng();
+
+private:
+    // Runs Load Image on `file` with `choose`, then Ok; the messages shown.
+    QStringList LoadImage(const QString& file, const TChoose& choose);
+
+    TGridPanel* FPanel = nullptr;
+    std::unique_ptr<TForm1> FForm;
+    QStringList FMessages;
+};
+
+void tst_MainFormFloorPlan::init()
+{
+    auto port = std::make_unique<TGridPanelPort>();
+    FPanel = &port->Panel();
+    FForm = std::make_unique<TForm1>(std::move(port));
+    FMessages.clear();
+    FForm->MessageBox = [this](QMessageBox::Icon, const QString&, const QString& text,
+                               QMessageBox::StandardButtons) {
+        FMessages << text;
+        return QMessageBox::Ok;
+    };
+    FForm->ExecDialog = [](QDialog&) { return int(QDialog::Rejected); };
+    FForm->UrlOpener = [](const QUrl&) { return true; };
+    FForm->PendingCommands->setEnabled(true);
+    FForm->resize(1000, 700);
+    FForm->SetProjectState(psNone);
+    FForm->SetProjectState(psNew);
+    FForm->show();
+    QVERIFY(QTest::qWaitForWindowExposed(FForm.get()));
+    planfixture::SetUp(FPanel->Model(), FPanel->viewport()->size());
+}
+
+void tst_MainFormFloorPlan::cleanup()
+{
+    FForm.reset();
+    FPanel = nullptr;
+}
+
+QStringList tst_MainFormFloorPlan::LoadImage(const QString& file, const TChoose& choose)
+{
+    QStringList shown;
+    FForm->LastImageName = file;
+    FForm->PlantScale1->OnWindowCreated = [&shown, choose](TScaleForm* form) {
+        form->ShowMessage = [&shown](const QString& text, const QString&, QMessageBox::Icon) {
+            shown << text;
+        };
+        QTimer::singleShot(0, form, [form, choose] {
+            if (choose)
+                choose(form);
+            if (form->OkToolButton->isEnabled())
+                form->OkToolButton->click();
+            else
+                form->CancelToolButton->click();
+        });
+    };
+    FForm->alLoadImage->trigger();
+    return shown;
+}
+
+void tst_MainFormFloorPlan::windowAndCliMakeTheSamePicture_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("cliOptions");
+    QTest::addColumn<TChoose>("choose");
+    QTest::newRow("dxf at its default scale")
+        << Sample(u"SampleFloorPlan.dxf"_s) << QStringList() << TChoose();
+    QTest::newRow("dxf at 20 px/m without its texts")
+        << Sample(u"SampleFloorPlan.dxf"_s)
+        << QStringList{u"--px-per-metre"_s, u"20"_s, u"--hide-layer"_s, u"TEXT"_s}
+        << TChoose([](TScaleForm* form) {
+               form->PlanPanel->spnPixelsPerMetre->setValue(20.0);
+               const auto items =
+                   form->PlanPanel->lstLayers->findItems(u"TEXT"_s, Qt::MatchExactly);
+               QCOMPARE(items.size(), 1);
+               items.first()->setCheckState(Qt::Unchecked);
+           });
+    QTest::newRow("pdf page 2 at 50 dpi")
+        << Sample(u"SampleFloorPlan.pdf"_s) << QStringList{u"--page"_s, u"2"_s, u"--dpi"_s, u"50"_s}
+        << TChoose([](TScaleForm* form) {
+               QVERIFY(form->PlanPanel->spnPage->isVisibleTo(form));
+               form->PlanPanel->spnPage->setValue(2);
+               form->PlanPanel->spnDpi->setValue(50);
+           });
+    QTest::newRow("pdf page 1 at 150 dpi")
+        << Sample(u"SampleFloorPlan.pdf"_s) << QStringList() << TChoose();
+    QTest::newRow("svg at 96 dpi")
+        << Sample(u"SampleFloorPlan.svg"_s) << QStringList{u"--dpi"_s, u"96"_s}
+        << TChoose([](TScaleForm* form) { form->PlanPanel->spnDpi->setValue(96); });
+    QTest::newRow("jpg") << Sample(u"SampleFloorPlan.jpg"_s) << QStringList() << TChoose();
+}
+
+void tst_MainFormFloorPlan::windowAndCliMakeTheSamePicture()
+{
+    QFETCH(QString, file);
+    QFETCH(QStringList, cliOptions);
+    QFETCH(TChoose, choose);
+    QTemporaryDir dir;
+    const QString png = dir.filePath(u"cli.png"_s);
+    const TCliRun cli =
+        RunCli(QStringList{u"import-plan"_s, file, u"--png"_s, png, u"--json"_s} + cliOptions);
+    QCOMPARE(cli.code, 0);
+    const QJsonObject json = QJsonDocument::fromJson(cli.out.toUtf8()).object();
+
+    QCOMPARE(LoadImage(file, choose), QStringList());
+    QVERIFY(FMessages.isEmpty());
+    QCOMPARE(FForm->ImagePath, file);
+    QCOMPARE(FPanel->GetPicture().convertToFormat(QImage::Format_RGB32),
+             QImage(png).convertToFormat(QImage::Format_RGB32));
+    if (json[u"scaleKnown"_s].toBool()) {
+        // The drawing's unit set the scale without a segment drawn.
+        QVERIFY(FForm->ScaleDefined);
+        QCOMPARE(FForm->PixelsPerMetre(), json[u"pixelsPerMetre"_s].toDouble());
+    }
+}
+
+void tst_MainFormFloorPlan::metresAndMillimetresGiveTheSamePlan()
+{
+    QTemporaryDir dir;
+    const QString metres = dir.filePath(u"hall-m.dxf"_s);
+    const QString millimetres = dir.filePath(u"hall-mm.dxf"_s);
+    const QString unitless = dir.filePath(u"hall.dxf"_s);
+    QVERIFY(WriteBytes(metres, Hall(dxfunit::Metres, 1.0)));
+    QVERIFY(WriteBytes(millimetres, Hall(dxfunit::Millimetres, 1000.0)));
+    QVERIFY(WriteBytes(unitless, Hall(-1, 1000.0)));
+
+    QCOMPARE(LoadImage(metres, {}), QStringList());
+    const QImage inMetres = FPanel->GetPicture();
+    const double scale = FForm->PixelsPerMetre();
+    QVERIFY(!inMetres.isNull());
+    QCOMPARE(LoadImage(millimetres, {}), QStringList());
+    QCOMPARE(FPanel->GetPicture(), inMetres);
+    QCOMPARE(FForm->PixelsPerMetre(), scale);
+
+    // A drawing that does not say its unit asks for it: nothing is drawn
+    // (and Ok stays off) until the planner chooses millimetres.
+    bool asked = false;
+    QCOMPARE(LoadImage(unitless,
+                       [&asked](TScaleForm* form) {
+                           asked = form->PlanPanel->cmbUnit->isEnabled() &&
+                                   !form->OkToolButton->isEnabled() &&
+                                   !form->PlanPanel->lblHint->text().isEmpty();
+                           form->PlanPanel->cmbUnit->setCurrentText(u"mm"_s);
+                       }),
+             QStringList());
+    QVERIFY(asked);
+    QCOMPARE(FPanel->GetPicture(), inMetres);
+    QCOMPARE(FForm->PixelsPerMetre(), scale);
+}
+
+void tst_MainFormFloorPlan::badFileKeepsThePicture()
+{
+    QCOMPARE(LoadImage(Sample(u"SampleFloorPlan.jpg"_s), {}), QStringList());
+    const QImage before = FPanel->GetPicture();
+    QVERIFY(!before.isNull());
+    QTemporaryDir dir;
+    QByteArray random(3000, '\0');
+    for (int i = 0; i < random.size(); ++i)
+        random[i] = char((i * 2654435761u) >> 13);
+    for (const QString& name : {u"plan.dxf"_s, u"plan.pdf"_s, u"plan.svg"_s, u"plan.png"_s}) {
+        const QString file = dir.filePath(name);
+        QVERIFY(WriteBytes(file, random));
+        const QStringList shown = LoadImage(file, {});
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown.first().contains(name), qPrintable(shown.first()));
+        QCOMPARE(FPanel->GetPicture(), before);
+        QCOMPARE(FForm->ImagePath, Sample(u"SampleFloorPlan.jpg"_s));
+    }
+}
+
+void tst_MainFormFloorPlan::refusedChoiceKeepsTheDrawnPicture()
+{
+    // 10 000 px/m would make the sample warehouse far beyond the picture
+    // limit: the message names it, and the picture drawn before is loaded.
+    const QString file = Sample(u"SampleFloorPlan.dxf"_s);
+    QImage shownBefore;
+    const QStringList shown = LoadImage(file, [&shownBefore](TScaleForm* form) {
+        form->PlanPanel->spnPixelsPerMetre->setValue(10.0);
+        shownBefore = form->SelectedPicture();
+        form->PlanPanel->spnPixelsPerMetre->setValue(10000.0);
+        QCOMPARE(form->PlanPanel->spnPixelsPerMetre->value(), 10.0);
+        QCOMPARE(form->SelectedPicture(), shownBefore);
+    });
+    QCOMPARE(shown.size(), 1);
+    QVERIFY2(shown.first().contains(u"needs a picture of"_s), qPrintable(shown.first()));
+    QCOMPARE(FPanel->GetPicture().size(), shownBefore.size());
+    QCOMPARE(FForm->PixelsPerMetre(), 10.0);
+}
+
+void tst_MainFormFloorPlan::drawnPictureKeptAsProjectPng()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(u"Hall7"_s);
+    QVERIFY(QDir().mkpath(folder));
+    QCOMPARE(LoadImage(Sample(u"SampleFloorPlan.pdf"_s),
+                       [](TScaleForm* form) { form->PlanPanel->spnDpi->setValue(40); }),
+             QStringList());
+    const QImage picture = FPanel->GetPicture().convertToFormat(QImage::Format_RGB32);
+    FForm->ProjectFolder = folder;
+    QVERIFY(FForm->SaveProject());
+    QFile kvd(folder + u"/Hall7.KVD"_s);
+    QVERIFY(kvd.open(QIODevice::ReadOnly));
+    QVERIFY(kvd.readAll().contains("Hall7.PNG\r\n"));
+    QCOMPARE(QImage(folder + u"/Hall7.PNG"_s).convertToFormat(QImage::Format_RGB32), picture);
+
+    FForm->SetProjectState(psNone);
+    FPanel->Model().ClearImage();
+    FForm->OpenProject(folder + u"/Hall7.KVD"_s);
+    QVERIFY(FMessages.isEmpty());
+    QCOMPARE(FPanel->GetPicture().convertToFormat(QImage::Format_RGB32), picture);
+}
+
+QTEST_MAIN(tst_MainFormFloorPlan)
+#include "tst_MainFormFloorPlan.moc"
