@@ -97,8 +97,10 @@ void tst_ProjectFile::entries_data()
     QTest::newRow("lower case, other order, LF only")
         << QByteArray("hall7.jpg\nhall7.grd\nhall7.nst\n") << ok
         << QStringList{"pic:Hall7.jpg", "grd:Hall7.GRD", "nst:Hall7.NST"};
-    QTest::newRow("jpeg is not a picture entry")
-        << QByteArray("Hall7.NST\r\nHall7.jpeg\r\n") << ok << QStringList{"nst:Hall7.NST", "other"};
+    // Older saves listed a picture loaded from a .jpeg file so; it is restored.
+    QTest::newRow("jpeg is a picture entry")
+        << QByteArray("Hall7.NST\r\nHall7.jpeg\r\n") << ok
+        << QStringList{"nst:Hall7.NST", "pic:Hall7.jpeg"};
     QTest::newRow("blank and unknown lines ignored")
         << QByteArray("\r\nnotes.txt\r\nHall7.GRD\r\n") << ok
         << QStringList{"other", "other", "grd:Hall7.GRD"};

@@ -16,11 +16,14 @@
 #include "support/CliRun.h"
 #include "support/TestSupport.h"
 
+#include <QActionGroup>
 #include <QComboBox>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QListWidget>
 #include <QSpinBox>
 #include <QTemporaryDir>
