@@ -3,10 +3,11 @@
 #include "floorplan/FloorPlan.h"
 #include "plan/PictureReader.h"
 
+#include <QFile>
 #include <QFont>
-#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRawFont>
 #include <QSet>
 #include <QTransform>
 
@@ -23,6 +24,29 @@ constexpr double Degrees = 180.0 / std::numbers::pi;
 constexpr int TextPixelSize = 100;
 // MTEXT's default distance between lines, in text heights.
 constexpr double LineSpacing = 5.0 / 3.0;
+
+// The font texts are drawn in. Read from its own file it gets a font face of
+// its own: the face the window's texts share keeps whatever size their last
+// text set, and outlines taken from it move by a fraction of a pixel from one
+// call to the next, so the same drawing would not give the same pixels.
+QRawFont TextFont()
+{
+    static const QByteArray data = [] {
+        QFile file(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    if (!data.isEmpty()) {
+        QRawFont font(data, TextPixelSize, QFont::PreferNoHinting);
+        if (font.isValid())
+            return font;
+    }
+    // Without that file: the nearest sans-serif font the system has.
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(TextPixelSize);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return QRawFont::fromFont(font);
+}
 
 class TTooMuch
 {
@@ -51,11 +75,8 @@ public:
     {
         for (const QString& layer : options.HiddenLayers)
             FHidden.insert(layer.toUpper());
-        QFont font(QStringLiteral("DejaVu Sans"));
-        font.setStyleHint(QFont::SansSerif);
-        font.setPixelSize(TextPixelSize);
-        FFont = font;
-        FCapHeight = QFontMetricsF(font).capHeight();
+        FFont = TextFont();
+        FCapHeight = LinePath(QStringLiteral("H"), nullptr).boundingRect().height();
         if (!(FCapHeight > 0.0))
             FCapHeight = 0.7 * TextPixelSize;
     }
@@ -303,6 +324,25 @@ private:
         path.lineTo(p2);
     }
 
+    // One line's glyphs, baseline at y 0 (y down), and its advance.
+    QPainterPath LinePath(const QString& line, double* advance) const
+    {
+        QPainterPath path;
+        if (!FFont.isValid())
+            return path;
+        const QList<quint32> glyphs = FFont.glyphIndexesForString(line);
+        const QList<QPointF> advances =
+            FFont.advancesForGlyphIndexes(glyphs, QRawFont::UseDesignMetrics);
+        QPointF pen;
+        for (qsizetype i = 0; i < glyphs.size() && i < advances.size(); ++i) {
+            path.addPath(FFont.pathForGlyph(glyphs[i]).translated(pen));
+            pen += advances[i];
+        }
+        if (advance)
+            *advance = pen.x();
+        return path;
+    }
+
     // The glyphs of a text, its capitals `Height` high, placed by its
     // attachment point (1..9: top-left .. bottom-right).
     QPainterPath TextOutline(const TDxfEntity& e) const
@@ -311,13 +351,14 @@ private:
         if (!(height > 0.0))
             return {};
         const QStringList lines = e.Text.split(u'\n');
-        const QFontMetricsF metrics(FFont);
         QPainterPath glyphs;
         double width = 0.0;
         for (qsizetype i = 0; i < lines.size(); ++i) {
             // Lines go down: in the glyphs' own y-down frame.
-            glyphs.addText(0.0, i * LineSpacing * FCapHeight, FFont, lines[i]);
-            width = std::max(width, metrics.horizontalAdvance(lines[i]));
+            double advance = 0.0;
+            glyphs.addPath(
+                LinePath(lines[i], &advance).translated(0.0, i * LineSpacing * FCapHeight));
+            width = std::max(width, advance);
         }
         const double textHeight = (lines.size() - 1) * LineSpacing * FCapHeight + FCapHeight;
         const int column = (e.Attachment - 1) % 3; // 0 left, 1 centre, 2 right
@@ -340,7 +381,7 @@ private:
     const TDxfDrawing& FDrawing;
     int FUnit;
     QSet<QString> FHidden;
-    QFont FFont;
+    QRawFont FFont;
     double FCapHeight = 0.0;
     const std::function<void(const TElement&)>* FVisit = nullptr;
     qint64 FCount = 0;

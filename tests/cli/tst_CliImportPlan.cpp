@@ -2,9 +2,9 @@
 // figures as text and JSON, the options of each format, and bad input, which
 // exits 1 with one line and writes no file.
 
-#include "cli/Cli.h"
 #include "floorplan/DxfWriter.h"
 #include "floorplan/FloorPlan.h"
+#include "support/CliRun.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -17,29 +17,15 @@
 #include <QPdfWriter>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTextStream>
 
 using namespace Qt::StringLiterals;
+using testsupport::TCliRun;
 
 namespace {
 
-struct TRun
+TCliRun Run(const QStringList& arguments)
 {
-    int code = -1;
-    QString out;
-    QString err;
-    QJsonObject json() const { return QJsonDocument::fromJson(out.toUtf8()).object(); }
-};
-
-TRun Run(const QStringList& arguments)
-{
-    TRun r;
-    QTextStream out(&r.out);
-    QTextStream err(&r.err);
-    r.code = RunKestaCli(QStringList{u"kesta-cli"_s, u"import-plan"_s} + arguments, out, err);
-    out.flush();
-    err.flush();
-    return r;
+    return testsupport::RunCli(QStringList{u"import-plan"_s} + arguments);
 }
 
 bool WriteBytes(const QString& path, const QByteArray& bytes)
@@ -73,7 +59,7 @@ void tst_CliImportPlan::dxfWithItsScale()
 {
     QTemporaryDir dir;
     const QString png = dir.filePath(u"plan.png"_s);
-    const TRun r = Run({Sample(u"SampleFloorPlan.dxf"_s), u"--png"_s, png, u"--json"_s});
+    const TCliRun r = Run({Sample(u"SampleFloorPlan.dxf"_s), u"--png"_s, png, u"--json"_s});
     QCOMPARE(r.code, 0);
     QCOMPARE(r.err, QString());
     const QJsonObject j = r.json();
@@ -92,14 +78,14 @@ void tst_CliImportPlan::dxfWithItsScale()
             furnitureHidden = !layer[u"shown"_s].toBool();
     QVERIFY(furnitureHidden); // as the window starts it
     const QString furnished = dir.filePath(u"furnished.png"_s);
-    const TRun shown = Run({Sample(u"SampleFloorPlan.dxf"_s), u"--png"_s, furnished,
-                            u"--show-layer"_s, u"furniture"_s});
+    const TCliRun shown = Run({Sample(u"SampleFloorPlan.dxf"_s), u"--png"_s, furnished,
+                               u"--show-layer"_s, u"furniture"_s});
     QCOMPARE(shown.code, 0);
     QVERIFY(!shown.out.contains(u"FURNITURE (hidden)"_s));
     QCOMPARE(QImage(furnished).size(), image.size());
     QVERIFY(QImage(furnished) != image);
-    const TRun text = Run({Sample(u"SampleFloorPlan.dxf"_s), u"--png"_s, png, u"--px-per-metre"_s,
-                           u"20"_s, u"--hide-layer"_s, u"TEXT"_s});
+    const TCliRun text = Run({Sample(u"SampleFloorPlan.dxf"_s), u"--png"_s, png,
+                              u"--px-per-metre"_s, u"20"_s, u"--hide-layer"_s, u"TEXT"_s});
     QCOMPARE(text.code, 0);
     QVERIFY2(text.out.contains(u"pixelsPerMetre: 20\nscaleKnown: true\n"_s), qPrintable(text.out));
     QVERIFY(text.out.contains(u"TEXT (hidden)"_s));
@@ -110,8 +96,8 @@ void tst_CliImportPlan::pdfPageAndResolution()
 {
     QTemporaryDir dir;
     const QString png = dir.filePath(u"page.png"_s);
-    const TRun r = Run({Sample(u"SampleFloorPlan.pdf"_s), u"--png"_s, png, u"--page"_s, u"2"_s,
-                        u"--dpi"_s, u"50"_s, u"--json"_s});
+    const TCliRun r = Run({Sample(u"SampleFloorPlan.pdf"_s), u"--png"_s, png, u"--page"_s, u"2"_s,
+                           u"--dpi"_s, u"50"_s, u"--json"_s});
     QCOMPARE(r.code, 0);
     const QJsonObject j = r.json();
     QCOMPARE(j[u"format"_s].toString(), u"pdf"_s);
@@ -128,7 +114,7 @@ void tst_CliImportPlan::picturesAndSvg()
 {
     QTemporaryDir dir;
     const QString png = dir.filePath(u"out.png"_s);
-    TRun r = Run({Sample(u"SampleFloorPlan.bmp"_s), u"--png"_s, png});
+    TCliRun r = Run({Sample(u"SampleFloorPlan.bmp"_s), u"--png"_s, png});
     QCOMPARE(r.code, 0);
     const QImage bmp(Sample(u"SampleFloorPlan.bmp"_s));
     QVERIFY2(r.out.contains(u"width: %1\nheight: %2\npixelsPerMetre: unknown\nscaleKnown: false\n"_s
@@ -237,7 +223,7 @@ void tst_CliImportPlan::badInput()
     QStringList arguments{file};
     if (options != QStringList{u"--no-png"_s})
         arguments << u"--png"_s << png << options;
-    const TRun r = Run(arguments);
+    const TCliRun r = Run(arguments);
     QCOMPARE(r.code, 1);
     QVERIFY2(r.err.contains(message), qPrintable(r.err));
     QVERIFY(r.err.startsWith(u"kesta-cli: import-plan: "_s));

@@ -205,7 +205,7 @@ private slots:
         QCOMPARE(PictureSizeText(bytes), text);
     }
 
-    void listsBmpThenJpg()
+    void listsBmpThenJpgThenFloorPlans()
     {
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
@@ -221,13 +221,17 @@ private slots:
         make(QStringLiteral("d.gif"), 3);
         make(QStringLiteral("e.jpeg"), 3);
         make(QStringLiteral("f.bmp.txt"), 3);
+        make(QStringLiteral("h.dxf"), 3);
+        make(QStringLiteral("g.PNG"), 3);
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder.bmp")));
 
         const QList<TPictureFile> files = ListPictureFiles(dir.path());
         QStringList names;
         for (const TPictureFile& f : files)
             names << f.name;
-        QCOMPARE(names, QStringList({"c.bmp", "Z.BMP", "a.jpg", "b.jpg"}));
+        // BMP, then JPG, then the other floor plans (a .jpeg among them).
+        QCOMPARE(names,
+                 QStringList({"c.bmp", "Z.BMP", "a.jpg", "b.jpg", "e.jpeg", "g.PNG", "h.dxf"}));
         QCOMPARE(files[2].size, qint64(2048));
     }
 

@@ -5,6 +5,8 @@
 
 #include "cli/Cli.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
@@ -16,6 +18,8 @@ struct TCliRun
     int code = -1;
     QString out;
     QString err;
+    // What --json printed.
+    QJsonObject json() const { return QJsonDocument::fromJson(out.toUtf8()).object(); }
 };
 
 // `arguments` without the program's name: {"report", file, "--json"}.

@@ -336,7 +336,8 @@ bool TScaleForm::OpenPath(const QString& path)
     if (info.isFile() && OpenFolder(info.absolutePath())) {
         if (SelectFile(info.fileName()))
             return true;
-        Message(QStringLiteral("%1 is not a BMP or JPG picture.")
+        Message(QStringLiteral("%1 is not a floor plan KESTA loads (BMP, JPG, PNG, TIFF, WebP, "
+                               "SVG, PDF or DXF).")
                     .arg(QDir::toNativeSeparators(info.absoluteFilePath())),
                 QStringLiteral("KESTA"), QMessageBox::Warning);
         return false;

@@ -83,7 +83,8 @@ private slots:
     void drawnPictureKeptAsProjectPng();
 
 private:
-    // Runs Load Image on `file` with `choose`, then Ok; the messages shown.
+    // Runs Load Image starting at `file` (a file or a folder) with `choose`,
+    // then Ok (Cancel when Ok is off); the messages the scale window showed.
     QStringList LoadImage(const QString& file, const TChoose& choose);
 
     TGridPanel* FPanel = nullptr;
@@ -106,10 +107,13 @@ void tst_MainFormFloorPlan::init()
     FForm->UrlOpener = [](const QUrl&) { return true; };
     FForm->PendingCommands->setEnabled(true);
     FForm->resize(1000, 700);
-    FForm->SetProjectState(psNone);
-    FForm->SetProjectState(psNew);
     FForm->show();
     QVERIFY(QTest::qWaitForWindowExposed(FForm.get()));
+    // No start dialog: a new project, as New makes it (the first show
+    // disables every command until the start dialog is answered).
+    FForm->Timer1.stop();
+    FForm->SetProjectState(psNone);
+    FForm->SetProjectState(psNew);
     planfixture::SetUp(FPanel->Model(), FPanel->viewport()->size());
 }
 
@@ -177,16 +181,16 @@ void tst_MainFormFloorPlan::windowAndCliMakeTheSamePicture()
     QFETCH(QString, file);
     QFETCH(QStringList, cliOptions);
     QFETCH(TChoose, choose);
+    QCOMPARE(LoadImage(file, choose), QStringList());
+    QVERIFY(FMessages.isEmpty());
+    QCOMPARE(FForm->ImagePath, file);
+
     QTemporaryDir dir;
     const QString png = dir.filePath(u"cli.png"_s);
     const TCliRun cli =
         RunCli(QStringList{u"import-plan"_s, file, u"--png"_s, png, u"--json"_s} + cliOptions);
-    QCOMPARE(cli.code, 0);
+    QVERIFY2(cli.code == 0, qPrintable(cli.err));
     const QJsonObject json = QJsonDocument::fromJson(cli.out.toUtf8()).object();
-
-    QCOMPARE(LoadImage(file, choose), QStringList());
-    QVERIFY(FMessages.isEmpty());
-    QCOMPARE(FForm->ImagePath, file);
     QCOMPARE(FPanel->GetPicture().convertToFormat(QImage::Format_RGB32),
              QImage(png).convertToFormat(QImage::Format_RGB32));
     if (json[u"scaleKnown"_s].toBool()) {
@@ -239,10 +243,13 @@ void tst_MainFormFloorPlan::badFileKeepsThePicture()
     QByteArray random(3000, '\0');
     for (int i = 0; i < random.size(); ++i)
         random[i] = char((i * 2654435761u) >> 13);
-    for (const QString& name : {u"plan.dxf"_s, u"plan.pdf"_s, u"plan.svg"_s, u"plan.png"_s}) {
-        const QString file = dir.filePath(name);
-        QVERIFY(WriteBytes(file, random));
-        const QStringList shown = LoadImage(file, {});
+    const QStringList names{u"plan.dxf"_s, u"plan.pdf"_s, u"plan.svg"_s, u"plan.png"_s};
+    for (const QString& name : names)
+        QVERIFY(WriteBytes(dir.filePath(name), random));
+    for (const QString& name : names) {
+        // The planner opens the folder and clicks the file in the list.
+        const QStringList shown =
+            LoadImage(dir.path(), [name](TScaleForm* form) { QVERIFY(form->SelectFile(name)); });
         QCOMPARE(shown.size(), 1);
         QVERIFY2(shown.first().contains(name), qPrintable(shown.first()));
         QCOMPARE(FPanel->GetPicture(), before);

@@ -189,7 +189,7 @@ private slots:
     void entriesInAnyCaseOrOrder();
     void refusedProjectFiles_data();
     void refusedProjectFiles();
-    void jpegWrittenButNotRestored();
+    void jpegKeptAsJpgAndRestored();
     void pictureOfTheProjectClosedBeforeIsNotSaved();
     void saveTwiceKeepsThePartList();
     void overwriteLeavesOtherFiles();
@@ -419,23 +419,27 @@ void tst_MainFormProject::refusedProjectFiles()
     QVERIFY(w.form->RecentFiles.size() == 1);
 }
 
-void tst_MainFormProject::jpegWrittenButNotRestored()
+void tst_MainFormProject::jpegKeptAsJpgAndRestored()
 {
+    // A picture loaded from a ".jpeg" file is kept as <project>.jpg (an
+    // extension the project file lists and opening reads back), byte for byte.
     TWindow w;
     w.newProject();
     w.loadPicture(MakePicture(w.path(u"floor.jpeg"_s), "JPG"));
+    const QImage loaded = w.editor->Picture;
     w.saveAs(u"Hall"_s);
     QCOMPARE(ReadAll(w.path(u"Hall/Hall.KVD"_s)),
-             "KESTA 1.0.1.2\r\nHall.NST\r\nHall.GRD\r\nHall.jpeg\r\n"_ba);
-    QCOMPARE(ReadAll(w.path(u"Hall/Hall.jpeg"_s)), ReadAll(w.path(u"floor.jpeg"_s)));
+             "KESTA 1.0.1.2\r\nHall.NST\r\nHall.GRD\r\nHall.jpg\r\n"_ba);
+    QCOMPARE(ReadAll(w.path(u"Hall/Hall.jpg"_s)), ReadAll(w.path(u"floor.jpeg"_s)));
+    QVERIFY(!QFileInfo::exists(w.path(u"Hall/Hall.jpeg"_s)));
 
     QVERIFY(w.form->CloseProject());
     w.form->OpenProject(w.path(u"Hall/Hall.KVD"_s));
     QCOMPARE(w.form->State, psSaved);
     QVERIFY(w.asked.isEmpty());
-    QCOMPARE(w.form->ImagePath, QString());
-    QVERIFY(w.editor->Picture.isNull());
-    QVERIFY(!w.form->alClearImage->isEnabled());
+    QCOMPARE(w.form->ImagePath, w.path(u"Hall/Hall.jpg"_s));
+    QCOMPARE(w.editor->Picture, loaded);
+    QVERIFY(w.form->alClearImage->isEnabled());
 }
 
 void tst_MainFormProject::pictureOfTheProjectClosedBeforeIsNotSaved()
