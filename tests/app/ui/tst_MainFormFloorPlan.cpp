@@ -107,6 +107,10 @@ void tst_MainFormFloorPlan::init()
     FForm->UrlOpener = [](const QUrl&) { return true; };
     FForm->PendingCommands->setEnabled(true);
     FForm->resize(1000, 700);
+    // Default radii as a product line gives them: a plan without any radius
+    // takes no scale at all.
+    FForm->DefaultMinRay = 20.0;
+    FForm->DefaultMaxRay = 40.0;
     FForm->show();
     QVERIFY(QTest::qWaitForWindowExposed(FForm.get()));
     // No start dialog: a new project, as New makes it (the first show
@@ -182,7 +186,7 @@ void tst_MainFormFloorPlan::windowAndCliMakeTheSamePicture()
     QFETCH(QStringList, cliOptions);
     QFETCH(TChoose, choose);
     QCOMPARE(LoadImage(file, choose), QStringList());
-    QVERIFY(FMessages.isEmpty());
+    QVERIFY2(FMessages.isEmpty(), qPrintable(FMessages.join(u" / "_s)));
     QCOMPARE(FForm->ImagePath, file);
 
     QTemporaryDir dir;
@@ -295,7 +299,7 @@ void tst_MainFormFloorPlan::drawnPictureKeptAsProjectPng()
     FForm->SetProjectState(psNone);
     FPanel->Model().ClearImage();
     FForm->OpenProject(folder + u"/Hall7.KVD"_s);
-    QVERIFY(FMessages.isEmpty());
+    QVERIFY2(FMessages.isEmpty(), qPrintable(FMessages.join(u" / "_s)));
     QCOMPARE(FPanel->GetPicture().convertToFormat(QImage::Format_RGB32), picture);
 }
 
