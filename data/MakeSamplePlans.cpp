@@ -2,7 +2,7 @@
 // shipped in data/samples beside SampleFloorPlan.bmp / .jpg: the same
 // 50 m x 30 m warehouse as a DXF drawing in millimetres (with layers, blocks
 // and arrays of blocks, and a furniture layer switched off), as a PDF of two
-// pages (the plan at 1:250 on A4, then at 1:125 on A3) and as an SVG drawing
+// pages (the plan at 1:250 on A4, then at 1:150 on A3) and as an SVG drawing
 // at 20 user units per metre. The PDF and SVG are painted from the DXF
 // drawing, so all three show the same lines. Their output is committed; run
 // it again only to change them:
@@ -154,7 +154,10 @@ bool PaintPage(QPainter& painter, const TDxfDrawing& drawing, QRectF page, doubl
     painter.setFont(font);
     painter.drawText(QRectF(page.left(), page.top(), page.width(), textHeight * 2.5),
                      Qt::AlignCenter, title);
-    return PaintDxf(drawing, options, painter, place, QPen(Qt::black, lineWidth), &error);
+    // The lines keep their width on the page, whatever the drawing's scale.
+    QPen pen(Qt::black, lineWidth);
+    pen.setCosmetic(true);
+    return PaintDxf(drawing, options, painter, place, pen, &error);
 }
 
 bool Write(const QString& path, const QByteArray& bytes)
@@ -188,7 +191,7 @@ int main(int argc, char** argv)
     if (!Write(folder.filePath(u"SampleFloorPlan.dxf"_s), dxf))
         return 1;
 
-    // Two pages of one PDF: A4 landscape at 1:250, A3 landscape at 1:125.
+    // Two pages of one PDF: A4 landscape at 1:250, A3 landscape at 1:150.
     {
         QPdfWriter pdf(folder.filePath(u"SampleFloorPlan.pdf"_s));
         pdf.setTitle(u"Sample warehouse"_s);
@@ -211,7 +214,7 @@ int main(int argc, char** argv)
         pdf.setPageOrientation(QPageLayout::Landscape);
         pdf.newPage();
         if (!PaintPage(painter, drawing, QRectF(QPointF(0, 0), QSizeF(pdf.width(), pdf.height())),
-                       dotsPerMetre / 125, text, line, u"Sample warehouse - 1:125 (A3)"_s))
+                       dotsPerMetre / 150, text, line, u"Sample warehouse - 1:150 (A3)"_s))
             return 1;
     }
 
