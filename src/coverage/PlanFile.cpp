@@ -260,12 +260,7 @@ void TPlanModel::ReadPlan(const QByteArray& bytes)
 
     // The readers below destroy the outlines and stations the selection and
     // the drags point at.
-    ClearSelectedStation();
-    ClearSelectedBond();
-    ClearSelectedPerimeter();
-    ClearSelectedPoint();
-    FCapture = Capture::None;
-    FDraggingBS = FDraggingBond = FDraggingPerimeter = FDraggingPoint = false;
+    ForgetSelectionAndDrags();
 
     // The file is sound: it is read again, now into the editor, in its order.
     SetPlanPxSide(header.CellSide);

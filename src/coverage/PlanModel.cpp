@@ -377,6 +377,16 @@ void TPlanModel::DeselectAll()
     Invalidate();
 }
 
+void TPlanModel::ForgetSelectionAndDrags()
+{
+    ClearSelectedStation();
+    ClearSelectedBond();
+    ClearSelectedPerimeter();
+    ClearSelectedPoint();
+    FCapture = Capture::None;
+    FDraggingBS = FDraggingBond = FDraggingPerimeter = FDraggingPoint = false;
+}
+
 int TPlanModel::GetBaseStationsCount() const
 {
     return FBaseStations->GetItemsCount();

@@ -430,6 +430,9 @@ private:
     void ClearSelectedBond();
     void ClearSelectedPerimeter();
     void ClearSelectedPoint();
+    // Before the outlines and stations are read anew: nothing may still
+    // point into the ones they replace.
+    void ForgetSelectionAndDrags();
     void SelectBaseStation(TMyBaseStation* station);
     void ApplyDefaults();
     // Keeps what depends on the plan's cell side in step (the farthest cell

@@ -36,12 +36,7 @@ bool TPlanModel::RestoreFromBytes(const QByteArray& bytes)
         changed.push_back(i);
     }
 
-    ClearSelectedStation();
-    ClearSelectedBond();
-    ClearSelectedPerimeter();
-    ClearSelectedPoint();
-    FCapture = Capture::None;
-    FDraggingBS = FDraggingBond = FDraggingPerimeter = FDraggingPoint = false;
+    ForgetSelectionAndDrags();
     for (const int i : changed) {
         const qsizetype at = stationsAt + 4 + qsizetype(i) * TMyBaseStation::RecordSize;
         BinaryReader reader(bytes.sliced(at, TMyBaseStation::RecordSize));
