@@ -1,6 +1,7 @@
 #include "cli/CliStationLoad.h"
 
 #include "partlist/DataUnit.h"
+#include "report/SurveyInput.h"
 #include "plan/FormatFloat.h"
 
 #include <QCommandLineParser>
@@ -45,11 +46,7 @@ bool ReadablePerformanceTable(TDataModule1& data, const QString& dataFolder, QTe
 TCoverageLoad MeasureProjectLoad(TCliProject& project, const QCommandLineParser& parser)
 {
     const TNetSettings& settings = project.Document.NetSettings;
-    TStationLoadInputs inputs;
-    inputs.PacketClass = settings.PerfPacketLength;
-    inputs.CommunicationMode = settings.PerfCommunicationMode;
-    inputs.DeviceCount = int(settings.PerfDevices);
-    inputs.ReadingsPerHour = settings.PerfTransactions;
+    const TStationLoadInputs inputs = StationLoadInputs(settings);
 
     QString error;
     const QString dataFolder = DataFolder(parser, error);

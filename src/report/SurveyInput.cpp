@@ -69,11 +69,7 @@ private:
 void MeasureStationLoad(const TPlanModel& plan, const TNetSettings& settings, TDataModule1* data,
                         TSurveyInput& input)
 {
-    TStationLoadInputs inputs;
-    inputs.PacketClass = settings.PerfPacketLength;
-    inputs.CommunicationMode = settings.PerfCommunicationMode;
-    inputs.DeviceCount = int(settings.PerfDevices);
-    inputs.ReadingsPerHour = settings.PerfTransactions;
+    const TStationLoadInputs inputs = StationLoadInputs(settings);
     TCoverageLoad load;
     if (HasPerformanceTable(data)) {
         TQuietTable table(*data);
@@ -107,6 +103,16 @@ MEASUREUNIT UnitOf(const TNetSettings& settings)
 }
 
 } // namespace
+
+TStationLoadInputs StationLoadInputs(const TNetSettings& settings)
+{
+    TStationLoadInputs inputs;
+    inputs.PacketClass = settings.PerfPacketLength;
+    inputs.CommunicationMode = settings.PerfCommunicationMode;
+    inputs.DeviceCount = int(settings.PerfDevices);
+    inputs.ReadingsPerHour = settings.PerfTransactions;
+    return inputs;
+}
 
 double TSurveyInput::PixelsPerUnit() const
 {

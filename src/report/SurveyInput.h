@@ -26,6 +26,7 @@
 #include <vector>
 
 struct TNetSettings;
+struct TStationLoadInputs;
 class TDataModule1;
 
 // One base station: its point in plan pixels (zoom 1, from the plan's
@@ -162,6 +163,10 @@ bool MakeSurveyInput(const QByteArray& planBytes, const QImage& picture,
 // The evaluation of the project's performance inputs on a catalogue module's
 // table, with the chart's sweep.
 TSurveyPerformance EvaluateSurveyPerformance(const TNetSettings& settings, TDataModule1* data);
+
+// The project's performance inputs as each station's load is measured with
+// them (the report's and kesta-cli's station columns).
+TStationLoadInputs StationLoadInputs(const TNetSettings& settings);
 
 // Reads a part-list table as the part-list document does.
 TSurveyPartList ReadSurveyPartList(const QString& tableFile);
