@@ -166,7 +166,11 @@ public:
             }
             return std::pair{wrapped, lines * LineHeight(bodyFont) + 2 * CellPadding};
         };
-        const auto [headerCells, headerHeight] = cells(table.Headers, true);
+        // Plain variables: clang 14 (the fuzzing build) cannot capture a
+        // structured binding in a lambda.
+        const auto header = cells(table.Headers, true);
+        const QStringList& headerCells = header.first;
+        const double headerHeight = header.second;
         const bool hasHeader = !table.Headers.isEmpty();
         const auto addHeader = [&] {
             if (hasHeader)
