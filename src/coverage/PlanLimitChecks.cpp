@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 void TPlanModel::PlanSideChanged()
 {
@@ -37,22 +38,29 @@ void TPlanModel::RayScaleRange(double& lowest, double& highest) const
 {
     // Every ray r becomes round(factor x r): it stays at least 1 while
     // factor x r >= 1 and at most the limit while factor x r <= the limit.
-    int smallest = std::min(FMinRay, FMinRay + FRayDelta);
-    int largest = std::max(FMinRay, FMinRay + FRayDelta);
+    // A ray of 0 (default radii no product line gave, an older file) stays
+    // 0 whatever the factor: only the others limit it, and a plan without
+    // any takes every factor.
+    int smallest = 0;
+    int largest = 0;
+    const auto take = [&smallest, &largest](int ray) {
+        if (ray > 0)
+            smallest = smallest > 0 ? std::min(smallest, ray) : ray;
+        largest = std::max(largest, ray);
+    };
+    take(FMinRay);
+    take(FMinRay + FRayDelta);
     qint64 sum = 0;
     const int count = FBaseStations->GetItemsCount();
     for (int i = 0; i < count; ++i) {
         const TMyBaseStation* s = FBaseStations->GetItemAt(i);
-        for (const int ray : {s->RayA(), s->RayB()}) {
-            // A ray of 0 (from an older file) stays 0 whatever the factor.
-            if (ray > 0)
-                smallest = std::min(smallest, ray);
-            largest = std::max(largest, ray);
-        }
+        take(s->RayA());
+        take(s->RayB());
         sum += std::max(std::abs(s->RayA()), std::abs(s->RayB()));
     }
-    lowest = smallest > 0 ? 1.0 / smallest : 1.0;
-    highest = largest > 0 ? double(PlanMaxPixels) / largest : 0.0;
+    lowest = smallest > 0 ? 1.0 / smallest : 0.0;
+    highest =
+        largest > 0 ? double(PlanMaxPixels) / largest : std::numeric_limits<double>::infinity();
     // The stations' rows: 2 x round(factor x R) + 1 each, at most
     // 2 x factor x R + 2.
     if (sum > 0) {

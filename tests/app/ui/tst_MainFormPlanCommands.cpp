@@ -55,6 +55,8 @@ private slots:
     void clearAllObstaclesEnabledOnlyWithAnObstacle();
     void zoomKeepsTheScaleAndTheFigures();
     void gridStepBeyondTheLimitsRefused();
+    void gridStepOfAPlanWithoutRadii_data();
+    void gridStepOfAPlanWithoutRadii();
     void stationRadiiInOrder();
 };
 
@@ -334,6 +336,36 @@ void tst_MainFormPlanCommands::gridStepBeyondTheLimitsRefused()
     TPlanModel other;
     QVERIFY(other.ReadFromFile(w.projectFolder() + u"/Hall.GRD"_s));
     QCOMPARE(other.SaveToBytes(), w.model().SaveToBytes());
+}
+
+void tst_MainFormPlanCommands::gridStepOfAPlanWithoutRadii_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::newRow("finer") << u"2.5"_s;
+    QTest::newRow("coarser") << u"10"_s;
+}
+
+// A new project whose product lines give no default radii has no ray that
+// could leave the plan's limits: every grid step within the cells' own
+// limits is taken (the plan's ray range used to refuse them all).
+void tst_MainFormPlanCommands::gridStepOfAPlanWithoutRadii()
+{
+    QFETCH(QString, step);
+    TRealWindow w;
+    w.form->DefaultMinRay = 0.0;
+    w.form->DefaultMaxRay = 0.0;
+    w.newProject();
+    Perimeter(w.model(), 0, 0, 10, 10);
+    QCOMPARE(w.model().GetMaxRay(), 0);
+    QStringList shown;
+    w.dialog = [&shown, step](QDialog& dialog) {
+        return AnswerRaysDialog(dialog, u"10"_s, u"20"_s, step, &shown);
+    };
+    w.form->alSettings->trigger();
+    QCOMPARE(shown, QStringList());
+    QCOMPARE(w.messages, QStringList());
+    QCOMPARE(w.form->GridStep, step.toDouble());
+    QCOMPARE(w.form->DefaultMaxRay, 20.0);
 }
 
 // The base station's radii the wrong way round are refused; they used to be
